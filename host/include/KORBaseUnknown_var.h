@@ -1,0 +1,144 @@
+// Handles: each owns at most one reference to an object.
+//
+//   KORIPrdObject_var object(component);   // queries KORIPrdObject; empty if unsupported
+//   if (!object) return E_FAIL;
+//   object->IsReference();                  // an empty handle raises KORHostError
+//
+// Assigning a raw pointer to an interface handle queries that interface (__CastTo);
+// assigning through a KORBaseUnknown_var reference does the same, since __CastTo is
+// virtual. Taking over a reference without adding one is spelled out: Attach, or the
+// KORAttach tag. Handles are not thread-safe.
+#pragma once
+
+#include <utility>
+
+#include "KORBaseUnknown.h"
+#include "KORHostError.h"
+
+struct KORAttachTag {};
+// Tag of the constructors that take over the reference a pointer carries.
+constexpr KORAttachTag KORAttach{};
+
+class KOR_HOST_API KORBaseUnknown_var {
+ public:
+  KORBaseUnknown_var() noexcept : _ptr(nullptr) {}
+  KORBaseUnknown_var(KORBaseUnknown* object);  // adds a reference
+  KORBaseUnknown_var(KORAttachTag, KORBaseUnknown* object) noexcept : _ptr(object) {}
+  KORBaseUnknown_var(const KORBaseUnknown_var& other);
+  virtual ~KORBaseUnknown_var();
+
+  KORBaseUnknown_var& operator=(KORBaseUnknown* object);
+  KORBaseUnknown_var& operator=(const KORBaseUnknown_var& other);
+
+  KORBaseUnknown* operator->() const;  // raises KORHostError when empty
+  operator KORBaseUnknown*() const noexcept { return _ptr; }
+  int operator!() const noexcept { return _ptr == nullptr; }
+
+  // Takes over the reference that object carries; releases what was held.
+  void Attach(KORBaseUnknown* object) noexcept;
+  // Hands the held reference out and leaves the handle empty.
+  KORBaseUnknown* Detach() noexcept { return std::exchange(_ptr, nullptr); }
+  // Copies the held pointer to an out pointer with one added reference.
+  void CopyTo(KORBaseUnknown*& out) const;
+  void Clear() noexcept;
+
+  // Identity of the components behind two pointers; two nulls are equal.
+  static int equal_to(const KORBaseUnknown* a, const KORBaseUnknown* b) noexcept;
+  // Both objects agree, each through IsEqual, that they stand for the same component.
+  static int equal_to_symmetric(const KORBaseUnknown* a, const KORBaseUnknown* b);
+
+ protected:
+  // Holds object (one added reference) after the conversion proper to the handle's
+  // interface; the plain handle keeps the object as it is.
+  virtual void __CastTo(KORBaseUnknown* object);
+  // Replaces the held pointer by one that already carries its reference.
+  void Reset(KORBaseUnknown* owned) noexcept;
+  virtual const char* InterfaceName() const noexcept;
+
+  KORBaseUnknown* _ptr;
+};
+
+inline int operator==(const KORBaseUnknown_var& a, const KORBaseUnknown_var& b) noexcept {
+  return KORBaseUnknown_var::equal_to(a, b);
+}
+inline int operator!=(const KORBaseUnknown_var& a, const KORBaseUnknown_var& b) noexcept {
+  return !KORBaseUnknown_var::equal_to(a, b);
+}
+
+// The handle of interface I: casts on assignment through QueryInterface(I's IID).
+template <class I>
+class KORVar : public KORBaseUnknown_var {
+ public:
+  KORVar() noexcept = default;
+  KORVar(KORBaseUnknown* object) { __CastTo(object); }
+  KORVar(KORAttachTag, I* object) noexcept : KORBaseUnknown_var(KORAttach, object) {}
+  KORVar(const KORVar& other) : KORBaseUnknown_var(other) {}
+  KORVar(const KORBaseUnknown_var& other) { __CastTo(other); }
+  ~KORVar() override = default;
+
+  KORVar& operator=(KORBaseUnknown* object) {
+    __CastTo(object);
+    return *this;
+  }
+  KORVar& operator=(const KORVar& other) {
+    KORBaseUnknown_var::operator=(static_cast<const KORBaseUnknown_var&>(other));
+    return *this;
+  }
+  KORVar& operator=(const KORBaseUnknown_var& other) {
+    __CastTo(other);
+    return *this;
+  }
+
+  I* operator->() const {
+    if (!_ptr) ThrowErrorNullVar(I::InterfaceName());
+    return static_cast<I*>(_ptr);
+  }
+  operator I*() const noexcept { return static_cast<I*>(_ptr); }
+  I* Get() const noexcept { return static_cast<I*>(_ptr); }
+  void Attach(I* object) noexcept { KORBaseUnknown_var::Attach(object); }
+  I* Detach() noexcept { return static_cast<I*>(KORBaseUnknown_var::Detach()); }
+
+ protected:
+  void __CastTo(KORBaseUnknown* object) override {
+    KORBaseUnknown* queried = nullptr;
+    if (object) {
+      void* out = nullptr;
+      if (SUCCEEDED(object->QueryInterface(I::ClassId(), &out))) queried = static_cast<KORBaseUnknown*>(out);
+    }
+    Reset(queried);
+  }
+  const char* InterfaceName() const noexcept override { return I::InterfaceName(); }
+};
+
+// Holds a pointer received through an out parameter and releases it at scope end:
+//
+//   KORHeldRef<KORIPLMClientCoreEntity> father;
+//   HRESULT hr = instance->GetFatherEntity(father.Out());
+template <class T>
+class KORHeldRef {
+ public:
+  KORHeldRef() noexcept = default;
+  explicit KORHeldRef(KORAttachTag, T* owned) noexcept : _ptr(owned) {}
+  KORHeldRef(const KORHeldRef&) = delete;
+  KORHeldRef& operator=(const KORHeldRef&) = delete;
+  ~KORHeldRef() { Clear(); }
+
+  // The slot for an out parameter; whatever was held is released first.
+  T*& Out() noexcept {
+    Clear();
+    return _ptr;
+  }
+  T* Get() const noexcept { return _ptr; }
+  T* operator->() const {
+    if (!_ptr) ThrowErrorNullVar("KORHeldRef");
+    return _ptr;
+  }
+  int operator!() const noexcept { return _ptr == nullptr; }
+  T* Detach() noexcept { return std::exchange(_ptr, nullptr); }
+  void Clear() noexcept {
+    if (T* old = std::exchange(_ptr, nullptr)) old->Release();
+  }
+
+ private:
+  T* _ptr = nullptr;
+};

@@ -1,0 +1,22 @@
+// The host's error: the C++ exception that the host raises when an empty handle is
+// dereferenced (ThrowErrorNullVar) or when a host call fails hard. Library code never
+// catches it; it passes through to the host's caller.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "KORHostExport.h"
+
+class KOR_HOST_API KORHostError : public std::exception {
+ public:
+  explicit KORHostError(std::string message);
+  ~KORHostError() noexcept override;
+  const char* what() const noexcept override;
+
+ private:
+  std::string _message;
+};
+
+// Raises KORHostError for the dereference of an empty handle of the named interface.
+[[noreturn]] KOR_HOST_API void ThrowErrorNullVar(const char* interfaceName);

@@ -1,0 +1,146 @@
+#include "KORComponentCore.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "KORHostFaults.h"
+
+KORComponentCore::KORComponentCore(KORComponent* base, const char* type)
+    : _refs(1), _base(base), _type(type ? type : "") {}
+
+HRESULT KORComponentCore::Query(const IID& iid, void** out) {
+  if (iid == CLSID_KORBaseUnknown) {
+    AddRef();
+    *out = _base;
+    return S_OK;
+  }
+  if (IsRemoved(iid)) return E_NOINTERFACE;
+  KORExtensionFactory factory = KORExtensionDictionary::Find(_type.c_str(), iid);
+  if (!factory) return E_NOINTERFACE;
+
+  KORBaseUnknown* extension = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (auto& entry : _extensions)
+      if (entry.first == factory) extension = entry.second;
+    if (!extension) {
+      // One extension object per factory, so that two interfaces installed with the
+      // same factory yield the same object.
+      extension = factory();
+      if (!extension) return E_OUTOFMEMORY;
+      KORLiveObjects::Remove(extension);
+      Bind(extension, this);
+      _extensions.emplace_back(factory, extension);
+    }
+  }
+  AddRef();
+  *out = extension;
+  return S_OK;
+}
+
+unsigned long KORComponentCore::Release() noexcept {
+  unsigned long left = --_refs;
+  if (left == 0) Destroy();
+  return left;
+}
+
+void KORComponentCore::Destroy() noexcept {
+  std::vector<std::pair<KORExtensionFactory, KORBaseUnknown*>> extensions;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    extensions.swap(_extensions);
+  }
+  // Extensions go first: they may still look at their component while they die.
+  for (auto it = extensions.rbegin(); it != extensions.rend(); ++it) delete it->second;
+  delete _base;  // the component deletes this core
+}
+
+void KORComponentCore::Remove(const IID& iid) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (std::find(_removed.begin(), _removed.end(), iid) == _removed.end()) _removed.push_back(iid);
+}
+
+void KORComponentCore::Restore(const IID& iid) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _removed.erase(std::remove(_removed.begin(), _removed.end(), iid), _removed.end());
+}
+
+bool KORComponentCore::IsRemoved(const IID& iid) const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return std::find(_removed.begin(), _removed.end(), iid) != _removed.end();
+}
+
+namespace {
+
+struct LiveSet {
+  std::mutex mutex;
+  std::unordered_set<const KORBaseUnknown*> objects;
+};
+
+// Never destroyed, so that objects that die during exit still find it.
+LiveSet& Live() {
+  static LiveSet* const live = new LiveSet;
+  return *live;
+}
+
+struct InterfaceNameTable {
+  std::mutex mutex;
+  std::map<std::string, IID> byName;
+};
+
+InterfaceNameTable& Names() {
+  static InterfaceNameTable* const names = new InterfaceNameTable;
+  return *names;
+}
+
+}  // namespace
+
+void KORLiveObjects::Add(const KORBaseUnknown* object) {
+  LiveSet& live = Live();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  live.objects.insert(object);
+}
+
+void KORLiveObjects::Remove(const KORBaseUnknown* object) {
+  LiveSet& live = Live();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  live.objects.erase(object);
+}
+
+std::vector<KORLiveObject> KORObjectRegistry::Snapshot() {
+  LiveSet& live = Live();
+  std::lock_guard<std::mutex> lock(live.mutex);
+  std::vector<KORLiveObject> result;
+  result.reserve(live.objects.size());
+  for (const KORBaseUnknown* object : live.objects) {
+    KORLiveObject entry;
+    entry.object = object;
+    if (KORComponentCore* core = KORComponentCore::Of(object)) {
+      entry.references = core->RefCount();
+      entry.type = core->Type();
+      entry.component = true;
+    } else {
+      entry.references = KORComponentCore::OwnRefs(const_cast<KORBaseUnknown*>(object));
+      entry.type = object->IsA();
+      entry.component = false;
+    }
+    result.push_back(entry);
+  }
+  return result;
+}
+
+void KORInterfaceNames::Record(const char* name, const IID& iid) {
+  InterfaceNameTable& names = Names();
+  std::lock_guard<std::mutex> lock(names.mutex);
+  names.byName.emplace(name, iid);
+}
+
+bool KORInterfaceNames::Find(const char* name, IID& iid) {
+  InterfaceNameTable& names = Names();
+  std::lock_guard<std::mutex> lock(names.mutex);
+  auto it = names.byName.find(name);
+  if (it == names.byName.end()) return false;
+  iid = it->second;
+  return true;
+}

@@ -1,0 +1,183 @@
+#include "KORTestKit.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "KORBaseUnknown_var.h"
+#include "KORHostError.h"
+#include "KORHostFaults.h"
+#include "KORMetaClass.h"
+
+namespace KORTestKit {
+
+RefSnapshot::RefSnapshot() {
+  for (const KORLiveObject& object : KORObjectRegistry::Snapshot()) _objects[object.object] = object;
+}
+
+std::string RefSnapshot::ChangesSince() const {
+  std::ostringstream out;
+  std::map<const KORBaseUnknown*, KORLiveObject> now;
+  for (const KORLiveObject& object : KORObjectRegistry::Snapshot()) now[object.object] = object;
+  for (const auto& entry : _objects) {
+    auto it = now.find(entry.first);
+    if (it == now.end()) {
+      out << entry.second.type << " died (had " << entry.second.references << " references); ";
+    } else if (it->second.references != entry.second.references) {
+      out << entry.second.type << " went from " << entry.second.references << " to "
+          << it->second.references << " references; ";
+    }
+  }
+  for (const auto& entry : now)
+    if (!_objects.count(entry.first))
+      out << entry.second.type << " appeared with " << entry.second.references << " references; ";
+  return out.str();
+}
+
+unsigned long RefSnapshot::CountOf(const KORBaseUnknown* object) const {
+  auto it = _objects.find(object);
+  return it == _objects.end() ? 0 : it->second.references;
+}
+
+unsigned long RefCountOf(const KORBaseUnknown* object) {
+  const KORBaseUnknown* base = object ? object->BaseObjectNoCall() : nullptr;
+  for (const KORLiveObject& live : KORObjectRegistry::Snapshot())
+    if (live.object == base) return live.references;
+  return 0;
+}
+
+std::string SweepReport::Describe() const {
+  std::ostringstream out;
+  out << runs << " runs, " << hostCalls << " host calls in the clean run";
+  for (const std::string& problem : problems) out << "\n  " << problem;
+  if (hostCalls == 0) out << "\n  the operation made no host call";
+  return out.str();
+}
+
+SweepReport FaultSweep(const std::function<void()>& op, long maxCalls) {
+  SweepReport report;
+  HostTrace trace;
+  for (long k = 1; k <= maxCalls; ++k) {
+    RefSnapshot before;
+    KORHostFaults::RaiseAtCall(k);
+    bool thrown = false;
+    try {
+      op();
+    } catch (const KORHostError&) {
+      thrown = true;
+    }
+    bool raised = KORHostFaults::Raised();
+    long calls = KORHostFaults::CallCount();
+    KORHostFaults::RaiseAtCall(0);
+    ++report.runs;
+    std::string changes = before.ChangesSince();
+    if (!changes.empty())
+      report.problems.push_back("k=" + std::to_string(k) + ": " + changes);
+    if (raised && !thrown)
+      report.problems.push_back("k=" + std::to_string(k) + ": the host error did not come out");
+    if (!raised && thrown)
+      report.problems.push_back("k=" + std::to_string(k) + ": a host error came out unplanned");
+    if (!raised) {
+      report.hostCalls = calls;
+      return report;
+    }
+  }
+  report.problems.push_back("the operation did not complete within " + std::to_string(maxCalls) +
+                            " host calls");
+  return report;
+}
+
+HostTrace::HostTrace() {
+  KORHostFaults::Clear();
+  KORHostFaults::SetTracing(true);
+}
+
+HostTrace::~HostTrace() {
+  KORHostFaults::Clear();
+  KORHostFaults::SetTracing(false);
+}
+
+LogCapture::LogCapture() : _start(KOROmx::Records().size()) { KOROmx::SetEcho(false); }
+
+LogCapture::~LogCapture() { KOROmx::SetEcho(true); }
+
+std::vector<KOROmxLogRecord> LogCapture::Records() const {
+  std::vector<KOROmxLogRecord> all = KOROmx::Records();
+  if (_start >= all.size()) return {};
+  return std::vector<KOROmxLogRecord>(all.begin() + static_cast<long>(_start), all.end());
+}
+
+std::string ToString(const IID& iid) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x", iid.Data1, iid.Data2, iid.Data3,
+                iid.Data4[0], iid.Data4[1]);
+  return text;
+}
+
+namespace {
+
+KORBaseUnknown* Query(KORBaseUnknown* object, const IID& iid) {
+  void* out = nullptr;
+  if (FAILED(object->QueryInterface(iid, &out))) return nullptr;
+  return static_cast<KORBaseUnknown*>(out);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
+  std::vector<std::string> problems;
+  if (!object) return {"no object"};
+  RefSnapshot before;
+  {
+    KORBaseUnknown_var base(KORAttach, Query(object, CLSID_KORBaseUnknown));
+    if (!base) return {"the object does not yield its base object"};
+    KORBaseUnknown* basePtr = base;
+    if (object->GetImpl(0) != basePtr) problems.push_back("GetImpl(0) is not the base object");
+
+    std::vector<IID> interfaces;
+    if (const KORComponent* component = dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base)))
+      interfaces = component->Interfaces();
+
+    std::vector<KORBaseUnknown_var> held;
+    for (const IID& iid : interfaces) {
+      KORBaseUnknown_var viaObject(KORAttach, Query(object, iid));
+      KORBaseUnknown_var viaBase(KORAttach, Query(base, iid));
+      std::string name = ToString(iid);
+      if (!viaObject || !viaBase) {
+        problems.push_back(name + ": not reachable from every part of the component");
+        held.emplace_back();
+        continue;
+      }
+      if (viaObject != viaBase || static_cast<KORBaseUnknown*>(viaObject) != static_cast<KORBaseUnknown*>(viaBase))
+        problems.push_back(name + ": two queries gave two objects");
+      KORBaseUnknown_var again(KORAttach, Query(viaObject, iid));
+      if (static_cast<KORBaseUnknown*>(again) != static_cast<KORBaseUnknown*>(viaObject))
+        problems.push_back(name + ": the query is not reflexive");
+      KORBaseUnknown_var baseAgain(KORAttach, Query(viaObject, CLSID_KORBaseUnknown));
+      if (static_cast<KORBaseUnknown*>(baseAgain) != static_cast<KORBaseUnknown*>(base))
+        problems.push_back(name + ": yields another base object");
+      if (viaObject->GetImpl(0) != static_cast<KORBaseUnknown*>(base))
+        problems.push_back(name + ": GetImpl(0) is not the base object");
+      held.push_back(viaObject);
+    }
+    // Symmetric and transitive: from every interface, every other one, and the same
+    // object each time.
+    for (std::size_t i = 0; i < interfaces.size(); ++i) {
+      if (!held[i]) continue;
+      for (std::size_t j = 0; j < interfaces.size(); ++j) {
+        KORBaseUnknown_var other(KORAttach, Query(held[i], interfaces[j]));
+        if (!other || (held[j] && static_cast<KORBaseUnknown*>(other) != static_cast<KORBaseUnknown*>(held[j])))
+          problems.push_back(ToString(interfaces[i]) + " -> " + ToString(interfaces[j]) +
+                             ": not the object reached from the component");
+      }
+    }
+    if (const KORComponent* component = dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base))) {
+      if (component->Interfaces().size() != interfaces.size())
+        problems.push_back("the set of interfaces changed while the component lived");
+    }
+  }
+  std::string changes = before.ChangesSince();
+  if (!changes.empty()) problems.push_back("reference counts moved: " + changes);
+  return problems;
+}
+
+}  // namespace KORTestKit

@@ -1,0 +1,108 @@
+// The host's test kit: checks that operations leave every reference count where it
+// was, sweeps a host error over every host call of an operation, captures the error
+// log and checks a component's query rules.
+//
+//   KORTestKit::SweepReport report = KORTestKit::FaultSweep([&] {
+//     KORBaseUnknown* father = nullptr;
+//     object->GetFatherProduct(father, IID_KORIPrdObject);
+//     if (father) father->Release();
+//   });
+//   EXPECT_TRUE(report.Ok()) << report.Describe();
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "KORBaseUnknown.h"
+#include "KORComponent.h"
+#include "KOROmx.h"
+
+namespace KORTestKit {
+
+// The reference counts of every live component and standalone object at one moment.
+class RefSnapshot {
+ public:
+  RefSnapshot();
+  // What differs now: counts that moved, objects that came or went. Empty when none.
+  std::string ChangesSince() const;
+  // The count recorded for an object, or 0 when it was not live.
+  unsigned long CountOf(const KORBaseUnknown* object) const;
+
+ private:
+  std::map<const KORBaseUnknown*, KORLiveObject> _objects;
+};
+
+// The current reference count of the component or standalone object behind object.
+unsigned long RefCountOf(const KORBaseUnknown* object);
+
+struct SweepReport {
+  long runs = 0;       // how many times the operation ran
+  long hostCalls = 0;  // host calls of the run that met no fault
+  std::vector<std::string> problems;
+  bool Ok() const { return problems.empty() && hostCalls > 0; }
+  std::string Describe() const;
+};
+
+// Runs op with the host error raised at host call k, for k = 1, 2, ... until a run
+// completes without meeting it. At every k the error must come out of op unchanged
+// and every reference count must be back where it was; the last run must leave the
+// counts balanced too. op must be repeatable (each run starts afresh).
+SweepReport FaultSweep(const std::function<void()>& op, long maxCalls = 100000);
+
+// Switches host call tracing on for its lifetime, with a clean plan at both ends.
+class HostTrace {
+ public:
+  HostTrace();
+  ~HostTrace();
+  HostTrace(const HostTrace&) = delete;
+  HostTrace& operator=(const HostTrace&) = delete;
+};
+
+// Collects the error-log records written while it lives, without echoing them.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  std::vector<KOROmxLogRecord> Records() const;
+
+ private:
+  std::size_t _start;
+};
+
+// Checks the query rules over an object and every interface of its component: the
+// base object reached from every interface is the same pointer, queries are
+// reflexive, symmetric and transitive and keep yielding the same objects, and the
+// checks leave the reference counts as they were. Returns the violations found.
+std::vector<std::string> CheckQueryRules(KORBaseUnknown* object);
+
+// Printable form of an IID.
+std::string ToString(const IID& iid);
+
+// The virtual-table slot of a virtual member function under the Itanium C++ ABI (g++
+// and clang++ on Linux and mingw): a pointer to a virtual member holds 1 + the slot's
+// byte offset. -1 when member is not virtual.
+template <class F>
+long VirtualSlot(F member) {
+  struct Representation {
+    std::uintptr_t pointer;
+    std::ptrdiff_t adjustment;
+  };
+  static_assert(sizeof(F) == sizeof(Representation), "not an Itanium member pointer");
+  Representation r;
+  std::memcpy(&r, &member, sizeof r);
+  if ((r.pointer & 1u) == 0) return -1;
+  return static_cast<long>((r.pointer - 1) / sizeof(void*));
+}
+
+// Slot of the first operation that an interface adds to the sixteen of KORBaseUnknown
+// (whose destructor takes two slots under this ABI).
+constexpr long kFirstInterfaceSlot = 17;
+
+}  // namespace KORTestKit

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "KORBaseUnknown_var.h"
+#include "KORComponent.h"
+#include "KORHostFaults.h"
+#include "KORIPrdIterator.h"
+#include "KORIPrdObject.h"
+#include "KORListVal.h"
+#include "KOROmxSet.h"
+#include "KORTestKit.h"
+#include "KORUnicodeString.h"
+#include "TestInterfaces.h"
+
+namespace {
+
+class ObjectModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KORExtensionDictionary::DeclareType("OMTestPart", "");
+    KORExtensionDictionary::Install("OMTestPart", IID_KORIPrdIterator, &KORCreateExtension<EmptyPrdIterator>);
+    part = KORComponent::Create("OMTestPart");
+  }
+  void TearDown() override { part->Release(); }
+  KORComponent* part = nullptr;
+};
+
+TEST_F(ObjectModel, BaseUnknownSlotsKeepTheHostOrder) {
+  using KORTestKit::VirtualSlot;
+  EXPECT_EQ(VirtualSlot(static_cast<HRESULT (KORBaseUnknown::*)(const IID&, void**)>(&KORBaseUnknown::QueryInterface)), 0);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::AddRef), 1);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::Release), 2);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetTypeInfoCount), 3);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetTypeInfo), 4);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetIDsOfNames), 5);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::Invoke), 6);
+  EXPECT_EQ(VirtualSlot(static_cast<KORBaseUnknown* (KORBaseUnknown::*)(const char*) const>(&KORBaseUnknown::QueryInterface)), 7);
+  // 8 and 9: the destructor.
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetMetaObject), 10);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsA), 11);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsAKindOf), 12);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetImpl), 13);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsNull), 14);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsEqual), 15);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::ChangeComponentState), 16);
+  EXPECT_EQ(VirtualSlot(&KORIPrdObject::GetFatherProduct), KORTestKit::kFirstInterfaceSlot);
+  EXPECT_EQ(VirtualSlot(&KORIPrdObject::IsRoot), KORTestKit::kFirstInterfaceSlot + 9);
+  EXPECT_EQ(VirtualSlot(&PLMIIterator::NextAsHandle), KORTestKit::kFirstInterfaceSlot);
+  EXPECT_EQ(VirtualSlot(&PLMIIterator::NextAsPointer), KORTestKit::kFirstInterfaceSlot + 1);
+}
+
+// Each ownership verb moves the count by exactly what it promises.
+TEST_F(ObjectModel, HandleVerbsPinTheirReferenceCounts) {
+  const unsigned long start = part->RefCount();
+  {
+    KORBaseUnknown_var held(part);
+    EXPECT_EQ(part->RefCount(), start + 1);
+    KORBaseUnknown_var copy(held);
+    EXPECT_EQ(part->RefCount(), start + 2);
+    copy = held;  // same object: no change
+    EXPECT_EQ(part->RefCount(), start + 2);
+    KORBaseUnknown* out = nullptr;
+    copy.CopyTo(out);
+    EXPECT_EQ(part->RefCount(), start + 3);
+    KORBaseUnknown_var taken(KORAttach, out);  // takes over, adds nothing
+    EXPECT_EQ(part->RefCount(), start + 3);
+    KORBaseUnknown* detached = taken.Detach();
+    EXPECT_TRUE(!taken);
+    EXPECT_EQ(part->RefCount(), start + 3);
+    detached->Release();
+    copy.Clear();
+    EXPECT_EQ(part->RefCount(), start + 1);
+  }
+  EXPECT_EQ(part->RefCount(), start);
+}
+
+TEST_F(ObjectModel, CastOnAssignQueriesTheInterface) {
+  KORIPrdIterator_var iterator(part);
+  ASSERT_FALSE(!iterator);
+  EXPECT_NE(static_cast<KORBaseUnknown*>(iterator), static_cast<KORBaseUnknown*>(part));
+  KORIPrdObject_var missing(part);
+  EXPECT_TRUE(!missing);
+
+  // Assigning through a plain handle reference still casts to the handle's interface.
+  KORIPrdIterator_var target;
+  KORBaseUnknown_var& asPlain = target;
+  asPlain = static_cast<KORBaseUnknown*>(part);
+  EXPECT_EQ(static_cast<KORBaseUnknown*>(target), static_cast<KORBaseUnknown*>(iterator));
+  EXPECT_EQ(part->RefCount(), 3u);
+}
+
+TEST_F(ObjectModel, EqualityComparesComponents) {
+  KORIPrdIterator_var iterator(part);
+  KORBaseUnknown_var base(part);
+  KORComponent* other = KORComponent::Create("OMTestPart");
+  EXPECT_TRUE(KORBaseUnknown_var::equal_to(iterator, base));
+  EXPECT_TRUE(KORBaseUnknown_var::equal_to_symmetric(iterator, base));
+  EXPECT_FALSE(KORBaseUnknown_var::equal_to(other, base));
+  EXPECT_FALSE(KORBaseUnknown_var::equal_to(nullptr, base));
+  EXPECT_TRUE(KORBaseUnknown_var::equal_to(nullptr, nullptr));
+  other->Release();
+}
+
+TEST_F(ObjectModel, EmptyHandleRaisesTheHostError) {
+  KORIPrdObject_var empty;
+  EXPECT_THROW(empty->IsReference(), KORHostError);
+  KORBaseUnknown_var plain;
+  EXPECT_THROW(plain->AddRef(), KORHostError);
+}
+
+TEST(Lists, AreIndexedFromOne) {
+  KORListVal<int> list;
+  list.Append(10);
+  list.Append(20);
+  EXPECT_EQ(list.Size(), 2);
+  EXPECT_EQ(list[1], 10);
+  EXPECT_EQ(list[2], 20);
+  EXPECT_THROW(list[0], KORHostError);
+  EXPECT_THROW(list[3], KORHostError);
+  list.RemoveAll(1);
+  EXPECT_EQ(list.Size(), 0);
+}
+
+TEST(Strings, CompareConvertResize) {
+  KORUnicodeString name("V_IsFixedInstance");
+  EXPECT_EQ(name.Compare("V_IsFixedInstance"), 2);
+  EXPECT_EQ(name.Compare("v_isfixedinstance"), 1);
+  EXPECT_EQ(name.Compare("V_IsFixed"), 0);
+  EXPECT_STREQ(name.ConvertToChar(), "V_IsFixedInstance");
+  name.Resize(0);
+  EXPECT_EQ(name.GetLengthInChar(), 0);
+  KORString plain("V_nature");
+  EXPECT_TRUE(plain == "V_nature");
+  EXPECT_FALSE(plain == "V_Nature");
+  EXPECT_FALSE(plain == nullptr);
+  EXPECT_EQ(plain.GetLengthInChar(), 8);
+  EXPECT_EQ(KORString(nullptr).GetLengthInChar(), 0);
+}
+
+TEST_F(ObjectModel, ComponentSetHoldsOneReferencePerElement) {
+  KORComponent* other = KORComponent::Create("OMTestPart");
+  {
+    KOROmxSet<KORBaseUnknown, com_manager> set;
+    EXPECT_EQ(set.InsertItem(com_manager(), part, 0, 0), nullptr);
+    EXPECT_EQ(set.InsertItem(com_manager(), other, 0, 0), nullptr);
+    EXPECT_EQ(set.InsertItem(com_manager(), part, 0, 0), part);
+    EXPECT_EQ(part->RefCount(), 2u);
+    EXPECT_EQ(set.Size(), 2);
+    KOROmxBaseIterVar it = set.Iterator(com_manager());
+    EXPECT_EQ(it.nextItem(), part);
+    EXPECT_EQ(it.nextItem(), other);
+    EXPECT_EQ(it.nextItem(), nullptr);
+    set.RemoveAll(com_manager());
+    EXPECT_EQ(part->RefCount(), 1u);
+    set.InsertItem(com_manager(), other, 0, 0);
+  }  // the set lets go of what it still holds
+  EXPECT_EQ(other->RefCount(), 1u);
+  other->Release();
+}
+
+}  // namespace
