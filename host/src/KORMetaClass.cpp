@@ -100,6 +100,7 @@ KORMetaClass* vrk::internal::fct_RetrieveMetaObject(const char* className, ENUMT
                                                     const char* framework, std::size_t objectSize) {
   if (!className) return nullptr;
   KORHostFaults::Internal::MetaObjectRequested(className);
+  KORHostFaults::Enter("fct_RetrieveMetaObject");
   om_guard guard;
   MetaRegistry& registry = Metas();
   std::lock_guard<std::mutex> lock(registry.mutex);
