@@ -30,4 +30,7 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 find_program(VELTRANE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(VELTRANE_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VELTRANE_WINE})
+else()
+  message(WARNING "wine not found (scripts/install-deps.sh windows installs it): the "
+                  "Windows build cannot run its tests")
 endif()
