@@ -6,7 +6,9 @@ what=${1:-linux}
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           libcli11-dev nlohmann-json3-dev binutils)
 if [ "$what" = windows ] || [ "$what" = all ]; then
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine)
+  # The cross compiler and its binutils, wine to run the tests, and the GoogleTest
+  # sources that the Windows build compiles.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine googletest)
 fi
 missing=()
 for p in "${packages[@]}"; do

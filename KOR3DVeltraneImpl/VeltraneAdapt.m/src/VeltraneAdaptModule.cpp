@@ -16,8 +16,12 @@ KOROMModule* RegisterVeltraneAdapt();
 // "vrkom", where the host looks for it. GCC and Clang (ELF and mingw) take the section
 // attribute, with `used` so that the linker keeps the otherwise unreferenced array; on
 // ELF the build's linker-script fragment places the section in the RELRO segment, which
-// the dynamic loader makes read-only once it has relocated the function's address. MSVC
-// declares the section read-only and allocates the array in it.
+// the dynamic loader makes read-only once it has relocated the function's address. For
+// PE, mingw's GCC declares the section of a const object read-only ("dr") even though the
+// entry needs a base relocation: the Windows loader applies base relocations to
+// read-only sections as well. MSVC declares the section read-only and allocates the array
+// in it. The array is aligned to its entries only (8 bytes): at the 16 bytes that GCC
+// gives larger arrays by default, the PE assembler would pad the section to 32 bytes.
 #if defined(_MSC_VER)
 #pragma section("vrkom", read)
 #define VELTRANE_REGISTRATION_SECTION __declspec(allocate("vrkom"))
@@ -25,8 +29,8 @@ KOROMModule* RegisterVeltraneAdapt();
 #define VELTRANE_REGISTRATION_SECTION __attribute__((section("vrkom"), used))
 #endif
 
-VELTRANE_REGISTRATION_SECTION const KOROMRegistrationFunction g_registrationTable[3] = {
-    nullptr, &RegisterVeltraneAdapt, nullptr};
+alignas(KOROMRegistrationFunction) VELTRANE_REGISTRATION_SECTION const KOROMRegistrationFunction
+    g_registrationTable[3] = {nullptr, &RegisterVeltraneAdapt, nullptr};
 
 const KOROMModuleInfo g_moduleInfo = {&g_registrationTable[0], &g_registrationTable[2]};
 
