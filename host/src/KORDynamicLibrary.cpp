@@ -56,6 +56,10 @@ std::string KORDynamicLibrary::HostDirectory() {
 
 char KORDynamicLibrary::PathListSeparator() { return ';'; }
 
+std::string KORDynamicLibrary::Join(const std::string& dir, const std::string& file) {
+  return dir + "\\" + file;
+}
+
 #else
 
 std::string KORDynamicLibrary::FileName(const std::string& name) { return "lib" + name + ".so"; }
@@ -85,5 +89,9 @@ std::string KORDynamicLibrary::HostDirectory() {
 }
 
 char KORDynamicLibrary::PathListSeparator() { return ':'; }
+
+std::string KORDynamicLibrary::Join(const std::string& dir, const std::string& file) {
+  return dir + "/" + file;
+}
 
 #endif

@@ -14,6 +14,8 @@ bool Contains(void* handle, const void* address);
 bool Exists(const std::string& path);
 // The directory that holds the host library, empty when unknown.
 std::string HostDirectory();
+// dir and file joined with the platform's directory separator.
+std::string Join(const std::string& dir, const std::string& file);
 // The separator of directory lists in environment variables.
 char PathListSeparator();
 }  // namespace KORDynamicLibrary

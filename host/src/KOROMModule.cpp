@@ -34,12 +34,12 @@ std::vector<std::string> Candidates(const std::string& file) {
     while (begin <= dirs.size()) {
       std::string::size_type end = dirs.find(KORDynamicLibrary::PathListSeparator(), begin);
       if (end == std::string::npos) end = dirs.size();
-      if (end > begin) paths.push_back(dirs.substr(begin, end - begin) + "/" + file);
+      if (end > begin) paths.push_back(KORDynamicLibrary::Join(dirs.substr(begin, end - begin), file));
       begin = end + 1;
     }
   }
   std::string hostDir = KORDynamicLibrary::HostDirectory();
-  if (!hostDir.empty()) paths.push_back(hostDir + "/" + file);
+  if (!hostDir.empty()) paths.push_back(KORDynamicLibrary::Join(hostDir, file));
   return paths;
 }
 
