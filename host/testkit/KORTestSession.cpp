@@ -1,14 +1,12 @@
 #include "KORTestSession.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 namespace KORTestKit {
 
 TestSession& TestSession::Check(KORPSObject* added) {
   if (!added) {
-    std::fprintf(stderr, "TestSession: %s\n", _session.LastError().c_str());
-    std::abort();
+    throw std::logic_error("TestSession: " + _session.LastError());
   }
   return *this;
 }
@@ -38,8 +36,7 @@ TestSession& TestSession::RepInstance(const std::string& id, const char* type,
 KORPSObject* TestSession::Get(const std::string& id) const {
   KORPSObject* object = _session.Find(id);
   if (!object) {
-    std::fprintf(stderr, "TestSession: no object \"%s\"\n", id.c_str());
-    std::abort();
+    throw std::logic_error("TestSession: no object \"" + id + "\"");
   }
   return object;
 }

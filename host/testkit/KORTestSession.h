@@ -1,6 +1,6 @@
 // KORTestKit::TestSession: a product-structure session built in a few lines of a test.
-// Each builder step stops the test's process with a message when the session refuses
-// it, so that a fixture cannot silently miss an object.
+// Each builder step throws std::logic_error with the session's reason when the session
+// refuses it, so that a fixture cannot silently miss an object (the test fails).
 //
 //   KORTestKit::TestSession s;
 //   s.Reference("root", "VltProduct")
@@ -35,7 +35,7 @@ class TestSession {
   TestSession& RepInstance(const std::string& id, const char* type, const std::string& fatherId,
                            const std::string& repReferenceId);
 
-  // The object of that id, lent; stops the process when there is none.
+  // The object of that id, lent; throws std::logic_error when there is none.
   KORPSObject* Get(const std::string& id) const;
   KORPSSession& Session() noexcept { return _session; }
 
