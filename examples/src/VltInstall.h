@@ -1,0 +1,5 @@
+// The install steps of the example module, one per area; VltInstallExample calls each.
+#pragma once
+
+// Types and the navigation extensions (KORIPrdObject, KORIPrdInstance).
+void VltInstallNavigation();

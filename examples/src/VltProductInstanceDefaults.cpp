@@ -1,0 +1,4 @@
+#include "VltProductInstanceDefaults.h"
+
+VltProductInstanceDefaults::VltProductInstanceDefaults() = default;
+VltProductInstanceDefaults::~VltProductInstanceDefaults() = default;

@@ -1,0 +1,4 @@
+#include "VltProductObject.h"
+
+VltProductObject::VltProductObject() = default;
+VltProductObject::~VltProductObject() = default;

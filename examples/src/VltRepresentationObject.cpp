@@ -1,0 +1,4 @@
+#include "VltRepresentationObject.h"
+
+VltRepresentationObject::VltRepresentationObject() = default;
+VltRepresentationObject::~VltRepresentationObject() = default;

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KORHostFaults.h"
+#include "KORIPLMClientCoreEntity.h"
+#include "KORIPLMClientCoreInstance.h"
+#include "KORIPLMClientCoreRepInstance.h"
+#include "KORIPLMClientCoreSpecializedEntity.h"
+#include "KORIPrdNavigator.h"
+#include "KORMBNavigationServices.h"
+#include "KORMathTransformation.h"
+#include "KORPSSession.h"
+#include "KORTestKit.h"
+#include "KORTestSession.h"
+
+namespace {
+
+// The ids an iterator yields, "null" for no iterator; the iterator is released.
+std::string Ids(KORIPrdIterator* iterator) {
+  KORIPrdIterator_var held(KORAttach, iterator);
+  if (!iterator) return "null";
+  std::string ids;
+  KORBaseUnknown_var item;
+  while (SUCCEEDED(iterator->Next(item)) && !!item)
+    ids += (ids.empty() ? "" : ",") + KORPSObject::Of(item)->Id();
+  return "[" + ids + "]";
+}
+
+class Session : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    KORPSSession::DeclareBaseTypes();
+    KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
+    KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+    KORExtensionDictionary::DeclareType("SesRep", "PLMCoreRepReference");
+    KORExtensionDictionary::DeclareType("SesRepInstance", "PLMCoreRepInstance");
+  }
+  void SetUp() override {
+    s.Reference("root", "SesProduct")
+        .Reference("arm", "SesProduct")
+        .Reference("bolt", "SesProduct")
+        .Reference("other", "SesProduct")
+        .RepReference("shape", "SesRep")
+        .Instance("arm.1", "SesInstance", "root", "arm")
+        .Instance("bolt.1", "SesInstance", "arm", "bolt",
+                  KORMathTransformation::FromTranslation(1, 2, 3))
+        .Instance("bolt.2", "SesInstance", "root", "bolt")
+        .RepInstance("shape.1", "SesRepInstance", "bolt", "shape");
+  }
+  KORTestKit::TestSession s;
+};
+
+TEST_F(Session, ObjectsInCreationOrderWithTheirLinks) {
+  std::vector<std::string> ids;
+  for (const KORPSObject* object : s.Session().Objects()) ids.push_back(object->Id());
+  EXPECT_EQ(ids, (std::vector<std::string>{"root", "arm", "bolt", "other", "shape", "arm.1",
+                                           "bolt.1", "bolt.2", "shape.1"}));
+  const KORPSObject* bolt1 = s.Get("bolt.1");
+  EXPECT_EQ(bolt1->Kind(), KORPSKind::Instance);
+  EXPECT_EQ(bolt1->Father(), s.Get("arm"));
+  EXPECT_EQ(bolt1->Instantiated(), s.Get("bolt"));
+  EXPECT_EQ(bolt1->TypeName(), "SesInstance");
+  EXPECT_TRUE(bolt1->Placement().IsEqual(KORMathTransformation::FromTranslation(1, 2, 3)));
+  EXPECT_EQ(s.Get("shape.1")->Instantiated(), s.Get("shape"));
+  EXPECT_EQ(s.Session().Find("nothing"), nullptr);
+}
+
+TEST_F(Session, RefusesWhatWouldBreakTheStructure) {
+  KORPSSession& session = s.Session();
+  const struct {
+    const char* name;
+    KORPSObject* added;
+  } cases[] = {
+      {"empty id", session.AddReference("", "SesProduct", "x")},
+      {"used id", session.AddReference("root", "SesProduct", "x")},
+      {"undeclared type", session.AddReference("x1", "NoSuchType", "x")},
+      {"type of another kind", session.AddReference("x2", "SesInstance", "x")},
+      {"missing father", session.AddInstance("x3", "SesInstance", "x", "nobody", "bolt")},
+      {"father is an instance", session.AddInstance("x4", "SesInstance", "x", "arm.1", "bolt")},
+      {"instance of a representation",
+       session.AddInstance("x5", "SesInstance", "x", "root", "shape")},
+      {"representation instance of a reference",
+       session.AddRepInstance("x6", "SesRepInstance", "x", "root", "bolt")},
+      {"instance of itself", session.AddInstance("x7", "SesInstance", "x", "bolt", "bolt")},
+      {"cycle through the structure",
+       session.AddInstance("x8", "SesInstance", "x", "bolt", "root")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.added, nullptr);
+  }
+  EXPECT_EQ(session.Objects().size(), 9u);
+  EXPECT_NE(session.AddInstance("ok", "SesInstance", "ok", "other", "root"), nullptr)
+      << session.LastError();
+}
+
+TEST_F(Session, AttributesKeepTheirKindAndOrder) {
+  KORPSObject* bolt = s.Get("bolt");
+  bolt->SetAttribute("PLM_ExternalID", KORPSValue::OfString("B-1"));
+  bolt->SetAttribute("V_mass", KORPSValue::OfReal(2.5));
+  bolt->SetAttribute("PLM_ExternalID", KORPSValue::OfString("B-2"));
+  ASSERT_EQ(bolt->Attributes().size(), 2u);
+  EXPECT_EQ(bolt->Attributes()[0].first, "PLM_ExternalID");
+  EXPECT_EQ(bolt->FindAttribute("PLM_ExternalID")->string, "B-2");
+  EXPECT_EQ(bolt->FindAttribute("V_mass")->kind, KORPSValue::Real);
+  EXPECT_EQ(bolt->FindAttribute("V_none"), nullptr);
+}
+
+TEST_F(Session, ClientCoreLinks) {
+  KORTestKit::RefSnapshot before;
+  {
+    KORIPLMClientCoreSpecializedEntity_var specialized(s.Get("bolt.1"));
+    ASSERT_TRUE(!!specialized);
+    KORHeldRef<KORIPLMClientCoreEntity> entity;
+    EXPECT_EQ(specialized->FindBaseEntity("PLMCoreInstance", entity.Out()), S_OK);
+    ASSERT_TRUE(!!entity);
+    EXPECT_EQ(entity->BaseObjectNoCall(), s.Get("bolt.1"));
+    KORHeldRef<KORIPLMClientCoreEntity> none;
+    EXPECT_EQ(specialized->FindBaseEntity("PLMCoreReference", none.Out()), S_OK);
+    EXPECT_TRUE(!none);
+    KORIPLMClientCoreEntity* set = entity.Get();
+    EXPECT_EQ(specialized->FindBaseEntity("PLMCoreInstance", set), E_INVALIDARG);
+
+    KORIPLMClientCoreInstance_var instance(entity.Get());
+    KORHeldRef<KORIPLMClientCoreEntity> father, reference;
+    EXPECT_EQ(instance->GetFatherEntity(father.Out()), S_OK);
+    EXPECT_EQ(instance->GetReferenceEntity(reference.Out()), S_OK);
+    EXPECT_EQ(father->BaseObjectNoCall(), s.Get("arm"));
+    EXPECT_EQ(reference->BaseObjectNoCall(), s.Get("bolt"));
+    KORHeldRef<KORBaseUnknown> modeler;
+    EXPECT_EQ(reference->QueryModelerObject(IID_KORIPLMClientCoreSpecializedEntity, modeler.Out()),
+              S_OK);
+    EXPECT_EQ(modeler->BaseObjectNoCall(), s.Get("bolt"));
+    EXPECT_EQ(reference->QueryModelerObject(IID_KORIPLMClientCoreInstance, modeler.Out()),
+              E_NOINTERFACE);
+    EXPECT_TRUE(!modeler);
+    EXPECT_FALSE(!!KORIPLMClientCoreInstance_var(s.Get("bolt")));  // references are none
+
+    KORIPLMClientCoreRepInstance_var rep(s.Get("shape.1"));
+    KORHeldRef<KORIPLMClientCoreEntity> repFather, repReference;
+    EXPECT_EQ(rep->GetFatherEntity(repFather.Out()), S_OK);
+    EXPECT_EQ(rep->GetReferenceEntity(repReference.Out()), S_OK);
+    EXPECT_EQ(repFather->BaseObjectNoCall(), s.Get("bolt"));
+    EXPECT_EQ(repReference->BaseObjectNoCall(), s.Get("shape"));
+  }
+  EXPECT_EQ(before.ChangesSince(), "");
+}
+
+TEST_F(Session, NavigatorAndOccurrences) {
+  KORTestKit::RefSnapshot before;
+  {
+    KORIPrdNavigator_var ofBolt(s.Get("bolt")), ofBolt1(s.Get("bolt.1")), ofRoot(s.Get("root"));
+    EXPECT_EQ(Ids(ofBolt->IterateAllInstances(IID_KORIPLMClientCoreEntity)), "[bolt.1,bolt.2]");
+    EXPECT_EQ(Ids(ofBolt1->IterateAllInstances(IID_KORIPLMClientCoreEntity)), "[bolt.1,bolt.2]");
+    EXPECT_EQ(Ids(ofBolt->IterateAllInstances(IID_KORIPLMClientCoreRepInstance)), "[]");
+    KORListValKORBaseUnknown_var contexts;
+    EXPECT_EQ(Ids(ofBolt->IterateAllInstancesInContexts(IID_KORIPLMClientCoreEntity, &contexts, 1,
+                                                        nullptr)),
+              "[]");
+    contexts.Append(KORBaseUnknown_var(s.Get("arm")));
+    EXPECT_EQ(Ids(ofBolt->IterateAllInstancesInContexts(IID_KORIPLMClientCoreEntity, &contexts, 1,
+                                                        nullptr)),
+              "[bolt.1]");
+    EXPECT_EQ(Ids(ofBolt->IterateAllInstancesInContexts(IID_KORIPLMClientCoreEntity, nullptr, 1,
+                                                        nullptr)),
+              "null");
+    KORListValKORBaseUnknown_var products;
+    products.Append(KORBaseUnknown_var(s.Get("root")));
+    products.Append(KORBaseUnknown_var(s.Get("arm.1")));  // an instance stands for its reference
+    EXPECT_EQ(Ids(ofRoot->IterateVisualizedChildren(IID_KORIPLMClientCoreEntity, products)),
+              "[arm.1,bolt.2,bolt.1]");
+
+    const struct {
+      const char* context;
+      HRESULT expected;
+    } occurrences[] = {
+        {"arm", S_OK}, {"root", S_OK}, {"bolt.1", S_OK}, {"other", E_FAIL}, {"bolt", E_FAIL}};
+    for (const auto& c : occurrences) {
+      SCOPED_TRACE(c.context);
+      KORHeldRef<KORBaseUnknown> occurrence;
+      EXPECT_EQ(
+          KORMBNavigationServices::FindOccurrenceInContext(
+              s.Get("bolt.1"), s.Get(c.context), occurrence.Out(), IID_KORIPLMClientCoreEntity),
+          c.expected);
+      EXPECT_EQ(!occurrence, FAILED(c.expected));
+    }
+  }
+  EXPECT_EQ(before.ChangesSince(), "");
+}
+
+TEST_F(Session, IteratorEndsAndRefusesASetPointer) {
+  KORIPrdNavigator_var navigator(s.Get("arm"));
+  KORIPrdIterator_var iterator(KORAttach,
+                               navigator->IterateAllInstances(IID_KORIPLMClientCoreEntity));
+  KORBaseUnknown* item = nullptr;
+  ASSERT_EQ(iterator->Next(item), S_OK);
+  EXPECT_EQ(KORPSObject::Of(item)->Id(), "arm.1");
+  EXPECT_EQ(iterator->Next(item), E_INVALIDARG);
+  item->Release();
+  item = nullptr;
+  EXPECT_EQ(iterator->Next(item), E_FAIL);
+  EXPECT_EQ(item, nullptr);
+  KORBaseUnknown_var handle(s.Get("root"));
+  EXPECT_EQ(iterator->Next(handle), E_FAIL);
+  EXPECT_TRUE(!handle);
+}
+
+TEST(SessionLifetime, ObjectsHeldBeyondTheSessionStayUsable) {
+  KORPSSession::DeclareBaseTypes();
+  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
+  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+  KORTestKit::RefSnapshot before;
+  {
+    KORBaseUnknown_var kept;
+    {
+      KORTestKit::TestSession s;
+      s.Reference("root", "SesProduct")
+          .Reference("bolt", "SesProduct")
+          .Instance("bolt.1", "SesInstance", "root", "bolt");
+      kept = s.Get("bolt.1");
+    }
+    EXPECT_EQ(KORPSObject::Of(kept)->Session(), nullptr);
+    KORIPLMClientCoreInstance_var instance(kept);
+    KORHeldRef<KORIPLMClientCoreEntity> father;
+    EXPECT_EQ(instance->GetFatherEntity(father.Out()), S_OK);  // the instance holds its father
+    EXPECT_EQ(KORPSObject::Of(father.Get())->Id(), "root");
+    KORIPrdNavigator_var navigator(kept);
+    EXPECT_EQ(Ids(navigator->IterateAllInstances(IID_KORIPLMClientCoreEntity)), "[]");
+  }
+  EXPECT_EQ(before.ChangesSince(), "");
+}
+
+TEST(MathTransformation, CompositionAppliesTheRightOperandFirst) {
+  const double quarterTurn[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};  // about z
+  const double none[3] = {0, 0, 0};
+  const KORMathTransformation turn(quarterTurn, none);
+  const KORMathTransformation shift = KORMathTransformation::FromTranslation(1, 0, 0);
+  double p[3] = {1, 0, 0};
+  (turn * shift).Apply(p);  // shift to (2,0,0), then turn to (0,2,0)
+  EXPECT_NEAR(p[0], 0, 1e-12);
+  EXPECT_NEAR(p[1], 2, 1e-12);
+  const double one[3] = {1, 0, 0};
+  EXPECT_TRUE((shift * turn).IsEqual(KORMathTransformation(quarterTurn, one)));
+  EXPECT_FALSE((shift * turn).IsEqual(turn * shift));
+  EXPECT_TRUE((turn * turn * turn * turn).IsIdentity());
+  EXPECT_TRUE(KORMathTransformation::FromTranslation(1e-12, 0, 0).IsIdentity());
+  EXPECT_FALSE(KORMathTransformation::FromTranslation(1e-3, 0, 0).IsIdentity());
+}
+
+}  // namespace
