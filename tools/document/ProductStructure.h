@@ -59,6 +59,40 @@ struct ProductStructure {
   std::vector<PSRepInstance> repInstances;
 };
 
+// Equality of documents, member by member (attribute values by kind and value), as a
+// load, save and load again must give.
+inline bool operator==(const PSValue& a, const PSValue& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case PSValue::Kind::Boolean:
+      return a.boolean == b.boolean;
+    case PSValue::Kind::Integer:
+      return a.integer == b.integer;
+    case PSValue::Kind::Real:
+      return a.real == b.real;
+    case PSValue::Kind::String:
+      break;
+  }
+  return a.text == b.text;
+}
+inline bool operator==(const PSPlacement& a, const PSPlacement& b) {
+  return a.rotation == b.rotation && a.translation == b.translation;
+}
+inline bool operator==(const PSObject& a, const PSObject& b) {
+  return a.id == b.id && a.type == b.type && a.name == b.name && a.attributes == b.attributes;
+}
+inline bool operator==(const PSInstance& a, const PSInstance& b) {
+  return static_cast<const PSObject&>(a) == b && a.father == b.father &&
+         a.reference == b.reference && a.placement == b.placement;
+}
+inline bool operator==(const PSRepInstance& a, const PSRepInstance& b) {
+  return static_cast<const PSObject&>(a) == b && a.father == b.father && a.reference == b.reference;
+}
+inline bool operator==(const ProductStructure& a, const ProductStructure& b) {
+  return a.root == b.root && a.references == b.references && a.instances == b.instances &&
+         a.repReferences == b.repReferences && a.repInstances == b.repInstances;
+}
+
 // Bad input: what is wrong, where (file, line and column when known) and which id.
 class ProductStructureError : public std::runtime_error {
  public:

@@ -1,0 +1,185 @@
+#include "PSChecker.h"
+
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+enum class Kind { Reference, Instance, RepReference, RepInstance };
+
+struct Entry {
+  Kind kind;
+  std::size_t index;
+};
+
+const char* ListOf(Kind kind) {
+  switch (kind) {
+    case Kind::Reference:
+      return "references";
+    case Kind::Instance:
+      return "instances";
+    case Kind::RepReference:
+      return "representationReferences";
+    case Kind::RepInstance:
+      break;
+  }
+  return "representationInstances";
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Reference:
+      return "a reference";
+    case Kind::Instance:
+      return "an instance";
+    case Kind::RepReference:
+      return "a representation reference";
+    case Kind::RepInstance:
+      break;
+  }
+  return "a representation instance";
+}
+
+class Consistency {
+ public:
+  Consistency(const ProductStructure& structure, const std::string& origin)
+      : _structure(structure), _origin(origin) {}
+
+  void Run() {
+    Index(Kind::Reference, _structure.references);
+    Index(Kind::Instance, _structure.instances);
+    Index(Kind::RepReference, _structure.repReferences);
+    Index(Kind::RepInstance, _structure.repInstances);
+    CheckRoot();
+    for (std::size_t i = 0; i < _structure.instances.size(); ++i) {
+      const PSInstance& instance = _structure.instances[i];
+      const Entry at{Kind::Instance, i};
+      Expect(at, instance.id, "father", instance.father, Kind::Reference);
+      Expect(at, instance.id, "reference", instance.reference, Kind::Reference);
+      CheckPlacement(at, instance);
+    }
+    for (std::size_t i = 0; i < _structure.repInstances.size(); ++i) {
+      const PSRepInstance& instance = _structure.repInstances[i];
+      const Entry at{Kind::RepInstance, i};
+      Expect(at, instance.id, "father", instance.father, Kind::Reference);
+      Expect(at, instance.id, "reference", instance.reference, Kind::RepReference);
+    }
+    CheckCycles();
+  }
+
+ private:
+  [[noreturn]] void Fail(const Entry& at, const std::string& id, const std::string& what) const {
+    throw ProductStructureError(_origin + ": " + ListOf(at.kind) + "[" + std::to_string(at.index) +
+                                "] (id \"" + id + "\"): " + what);
+  }
+
+  template <class T>
+  void Index(Kind kind, const std::vector<T>& objects) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      const std::string& id = objects[i].id;
+      if (id.empty()) Fail({kind, i}, id, "the id is empty");
+      auto [it, added] = _byId.emplace(id, Entry{kind, i});
+      if (!added)
+        Fail({kind, i}, id,
+             "duplicate id, used first by " + std::string(ListOf(it->second.kind)) + "[" +
+                 std::to_string(it->second.index) + "]");
+    }
+  }
+
+  void CheckRoot() const {
+    auto it = _byId.find(_structure.root);
+    if (it == _byId.end())
+      throw ProductStructureError(_origin + ": root: unknown id \"" + _structure.root + "\"");
+    if (it->second.kind != Kind::Reference)
+      throw ProductStructureError(_origin + ": root: \"" + _structure.root + "\" is " +
+                                  KindName(it->second.kind) + ", not a reference");
+  }
+
+  void Expect(const Entry& at, const std::string& id, const char* role, const std::string& target,
+              Kind wanted) const {
+    auto it = _byId.find(target);
+    if (it == _byId.end()) Fail(at, id, std::string("unknown ") + role + " \"" + target + "\"");
+    if (it->second.kind != wanted)
+      Fail(at, id,
+           std::string("the ") + role + " \"" + target + "\" is " + KindName(it->second.kind) +
+               ", not " + KindName(wanted));
+  }
+
+  // A placement must be rigid: an orthonormal rotation without reflection.
+  void CheckPlacement(const Entry& at, const PSInstance& instance) const {
+    const auto& r = instance.placement.rotation;
+    double worst = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+      for (std::size_t j = 0; j < 3; ++j) {
+        double dot = 0;
+        for (std::size_t k = 0; k < 3; ++k) dot += r[3 * i + k] * r[3 * j + k];
+        worst = std::fmax(worst, std::fabs(dot - (i == j ? 1.0 : 0.0)));
+      }
+    const double det = r[0] * (r[4] * r[8] - r[5] * r[7]) - r[1] * (r[3] * r[8] - r[5] * r[6]) +
+                       r[2] * (r[3] * r[7] - r[4] * r[6]);
+    if (!(worst < 1e-6) || !(det > 0))
+      Fail(at, instance.id,
+           "the placement's rotation is not a rotation (orthonormal, determinant 1)");
+  }
+
+  // Depth-first over the references, each reference's children being the references
+  // that its instances instantiate; iterative, so that deep structures do not exhaust
+  // the stack. A reference met again while it is on the path closes a cycle.
+  void CheckCycles() const {
+    const std::size_t count = _structure.references.size();
+    std::vector<std::vector<std::size_t>> children(count);  // instance indices per father
+    for (std::size_t i = 0; i < _structure.instances.size(); ++i)
+      children[_byId.at(_structure.instances[i].father).index].push_back(i);
+    enum State : unsigned char { kNew, kOnPath, kDone };
+    std::vector<State> state(count, kNew);
+    struct Frame {
+      std::size_t reference;
+      std::size_t next;  // position in children[reference]
+    };
+    std::vector<Frame> path;
+    for (std::size_t start = 0; start < count; ++start) {
+      if (state[start] != kNew) continue;
+      state[start] = kOnPath;
+      path.push_back({start, 0});
+      while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next == children[top.reference].size()) {
+          state[top.reference] = kDone;
+          path.pop_back();
+          continue;
+        }
+        const std::size_t instance = children[top.reference][top.next++];
+        const std::size_t reference = _byId.at(_structure.instances[instance].reference).index;
+        if (state[reference] == kOnPath) FailCycle(path, reference, instance);
+        if (state[reference] == kNew) {
+          state[reference] = kOnPath;
+          path.push_back({reference, 0});
+        }
+      }
+    }
+  }
+
+  template <class Path>
+  [[noreturn]] void FailCycle(const Path& path, std::size_t closing, std::size_t instance) const {
+    std::string cycle;
+    bool on = false;
+    for (const auto& frame : path) {
+      on = on || frame.reference == closing;
+      if (on) cycle += "\"" + _structure.references[frame.reference].id + "\" -> ";
+    }
+    cycle += "\"" + _structure.references[closing].id + "\"";
+    Fail({Kind::Instance, instance}, _structure.instances[instance].id,
+         "instantiating \"" + _structure.instances[instance].reference +
+             "\" makes a cycle of references: " + cycle);
+  }
+
+  const ProductStructure& _structure;
+  const std::string& _origin;
+  std::unordered_map<std::string, Entry> _byId;
+};
+
+}  // namespace
+
+void PSChecker::Check(const ProductStructure& structure, const std::string& origin) {
+  Consistency(structure, origin).Run();
+}

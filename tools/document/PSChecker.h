@@ -1,0 +1,16 @@
+// PSChecker: checks that a ProductStructure hangs together before anything is built
+// from it: unique ids, a root that is a reference, fathers and instantiated objects that
+// exist and are of the right kind, rigid placements, and no cycle of references.
+// Stateless; thread-safe. The checks cost in proportion to the size of the document.
+#pragma once
+
+#include <string>
+
+#include "ProductStructure.h"
+
+class PSChecker {
+ public:
+  // Throws ProductStructureError naming origin, the object's place in the document,
+  // its id and what is wrong, for the first fault found.
+  static void Check(const ProductStructure& structure, const std::string& origin);
+};

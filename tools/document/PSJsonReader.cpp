@@ -1,0 +1,256 @@
+#include "PSJsonReader.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+const char* const PSJsonReader::kFormat = "veltrane-product-structure/1";
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Where a member sits, for messages: the origin, the path from the top and, once
+// known, the id of the object that holds it.
+struct Place {
+  const std::string& origin;
+  std::string path;
+  std::string id;
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    std::string where = origin;
+    if (!path.empty()) where += ": " + path;
+    if (!id.empty()) where += " (id \"" + id + "\")";
+    throw ProductStructureError(where + ": " + what);
+  }
+  Place Member(const std::string& key) const {
+    return Place{origin, path.empty() ? key : path + "." + key, id};
+  }
+  Place Element(std::size_t index) const {
+    return Place{origin, path + "[" + std::to_string(index) + "]", id};
+  }
+};
+
+const char* TypeName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "another value";
+  }
+}
+
+// The members an object may have; any other is refused, so that a misspelt key is an
+// error instead of a silently lost value.
+void CheckMembers(const Json& object, const Place& place,
+                  std::initializer_list<const char*> known) {
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    bool found = false;
+    for (const char* key : known) found = found || it.key() == key;
+    if (!found) place.Fail("unknown member \"" + it.key() + "\"");
+  }
+}
+
+const Json& Expect(const Json& value, Json::value_t type, const char* wanted, const Place& place) {
+  if (value.type() != type)
+    place.Fail(std::string("expected ") + wanted + ", found " + TypeName(value));
+  return value;
+}
+
+std::string RequiredString(const Json& object, const char* key, const Place& place) {
+  auto it = object.find(key);
+  if (it == object.end()) place.Fail(std::string("missing member \"") + key + "\"");
+  const Json& value = Expect(*it, Json::value_t::string, "a string", place.Member(key));
+  return value.get<std::string>();
+}
+
+std::string OptionalString(const Json& object, const char* key, const Place& place) {
+  auto it = object.find(key);
+  if (it == object.end()) return std::string();
+  return Expect(*it, Json::value_t::string, "a string", place.Member(key)).get<std::string>();
+}
+
+const Json& RequiredArray(const Json& object, const char* key, const Place& place) {
+  static const Json kEmpty = Json::array();
+  auto it = object.find(key);
+  if (it == object.end()) return kEmpty;
+  return Expect(*it, Json::value_t::array, "an array", place.Member(key));
+}
+
+double Number(const Json& value, const Place& place) {
+  if (!value.is_number()) place.Fail(std::string("expected a number, found ") + TypeName(value));
+  const double number = value.get<double>();
+  if (!std::isfinite(number)) place.Fail("the number is not finite");
+  return number;
+}
+
+template <std::size_t N>
+void Numbers(const Json& object, const char* key, std::array<double, N>& out, const Place& place) {
+  auto it = object.find(key);
+  if (it == object.end()) return;
+  const Place here = place.Member(key);
+  Expect(*it, Json::value_t::array, "an array", here);
+  if (it->size() != N)
+    here.Fail("expected " + std::to_string(N) + " numbers, found " + std::to_string(it->size()));
+  for (std::size_t i = 0; i < N; ++i) out[i] = Number((*it)[i], here.Element(i));
+}
+
+PSValue Value(const Json& value, const Place& place) {
+  PSValue result;
+  switch (value.type()) {
+    case Json::value_t::boolean:
+      result.kind = PSValue::Kind::Boolean;
+      result.boolean = value.get<bool>();
+      break;
+    case Json::value_t::number_integer:
+      result.kind = PSValue::Kind::Integer;
+      result.integer = value.get<std::int64_t>();
+      break;
+    case Json::value_t::number_unsigned:
+      if (value.get<std::uint64_t>() >
+          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        place.Fail("the integer is out of range");
+      result.kind = PSValue::Kind::Integer;
+      result.integer = value.get<std::int64_t>();
+      break;
+    case Json::value_t::number_float:
+      result.kind = PSValue::Kind::Real;
+      result.real = Number(value, place);
+      break;
+    case Json::value_t::string:
+      result.kind = PSValue::Kind::String;
+      result.text = value.get<std::string>();
+      break;
+    default:
+      place.Fail(std::string("expected a boolean, a number or a string, found ") + TypeName(value));
+  }
+  return result;
+}
+
+// The members every object has: id, name, type and attributes. A missing name is the id.
+Place ReadObject(const Json& json, const Place& at, PSObject& object) {
+  Expect(json, Json::value_t::object, "an object", at);
+  object.id = RequiredString(json, "id", at);
+  Place place{at.origin, at.path, object.id};
+  if (object.id.empty()) place.Fail("the id is empty");
+  object.name = json.contains("name") ? OptionalString(json, "name", place) : object.id;
+  object.type = OptionalString(json, "type", place);
+  auto attributes = json.find("attributes");
+  if (attributes != json.end()) {
+    const Place here = place.Member("attributes");
+    Expect(*attributes, Json::value_t::object, "an object", here);
+    for (auto it = attributes->begin(); it != attributes->end(); ++it) {
+      if (it.key().empty()) here.Fail("an attribute name is empty");
+      object.attributes[it.key()] = Value(it.value(), here.Member(it.key()));
+    }
+  }
+  return place;
+}
+
+template <class T, class Fill>
+void ReadList(const Json& top, const char* key, const Place& root, std::vector<T>& out, Fill fill) {
+  const Json& list = RequiredArray(top, key, root);
+  out.reserve(list.size());
+  const Place here{root.origin, key, ""};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    T item;
+    const Place place = ReadObject(list[i], here.Element(i), item);
+    fill(list[i], place, item);
+    out.push_back(std::move(item));
+  }
+}
+
+// Line and column (from 1) of a byte offset, counting bytes as columns.
+std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t offset) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+// nlohmann's message without its own prefix ("[json.exception...] parse error at ...: ").
+std::string ParseReason(const char* what) {
+  std::string message(what);
+  const std::string::size_type at = message.find(": ");
+  return at == std::string::npos ? message : message.substr(at + 2);
+}
+
+}  // namespace
+
+ProductStructure PSJsonReader::Read(const std::string& text, const std::string& origin) {
+  Json top;
+  try {
+    top = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // The parser reports the byte after the offending character.
+    const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+    const auto position = LineAndColumn(text, offset);
+    throw ProductStructureError(origin + ":" + std::to_string(position.first) + ":" +
+                                std::to_string(position.second) +
+                                ": malformed JSON: " + ParseReason(e.what()));
+  }
+  const Place root{origin, "", ""};
+  Expect(top, Json::value_t::object, "an object", root);
+  auto format = top.find("format");
+  if (format == top.end())
+    throw ProductStructureError(origin + ": missing \"format\" field (expected \"" +
+                                std::string(kFormat) + "\")");
+  if (!format->is_string() || format->get<std::string>() != kFormat)
+    throw ProductStructureError(origin + ": unsupported format " + format->dump() +
+                                " (expected \"" + std::string(kFormat) + "\")");
+  CheckMembers(top, root,
+               {"format", "root", "references", "instances", "representationReferences",
+                "representationInstances"});
+
+  ProductStructure structure;
+  structure.root = RequiredString(top, "root", root);
+  ReadList(top, "references", root, structure.references,
+           [](const Json& json, const Place& place, PSReference&) {
+             CheckMembers(json, place, {"id", "name", "type", "attributes"});
+           });
+  ReadList(top, "instances", root, structure.instances,
+           [](const Json& json, const Place& place, PSInstance& instance) {
+             CheckMembers(json, place,
+                          {"id", "name", "type", "attributes", "father", "reference", "placement"});
+             instance.father = RequiredString(json, "father", place);
+             instance.reference = RequiredString(json, "reference", place);
+             auto placement = json.find("placement");
+             if (placement != json.end()) {
+               const Place here = place.Member("placement");
+               Expect(*placement, Json::value_t::object, "an object", here);
+               CheckMembers(*placement, here, {"rotation", "translation"});
+               Numbers(*placement, "rotation", instance.placement.rotation, here);
+               Numbers(*placement, "translation", instance.placement.translation, here);
+             }
+           });
+  ReadList(top, "representationReferences", root, structure.repReferences,
+           [](const Json& json, const Place& place, PSRepReference&) {
+             CheckMembers(json, place, {"id", "name", "type", "attributes"});
+           });
+  ReadList(top, "representationInstances", root, structure.repInstances,
+           [](const Json& json, const Place& place, PSRepInstance& instance) {
+             CheckMembers(json, place, {"id", "name", "type", "attributes", "father", "reference"});
+             instance.father = RequiredString(json, "father", place);
+             instance.reference = RequiredString(json, "reference", place);
+           });
+  return structure;
+}

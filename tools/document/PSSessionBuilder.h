@@ -1,0 +1,41 @@
+// PSSessionBuilder: builds a host product-structure session from a ProductStructure,
+// after PSChecker has accepted it. Objects whose type is empty get the default type of
+// their kind (PSComponentTypes, by default the example module's types), which the
+// caller must have declared (by loading the module that declares them).
+//
+// The session owns what is built; the builder keeps nothing. Not thread-safe (the
+// session is not).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "ProductStructure.h"
+
+class KORPSSession;
+
+// The component type of each kind of object when the document names none.
+struct PSComponentTypes {
+  std::string reference = "VltProduct";
+  std::string instance = "VltProductInstance";
+  std::string repReference = "VltRepresentation";
+  std::string repInstance = "VltRepresentationInstance";
+
+  // The host's own base types, which need no module.
+  static PSComponentTypes HostBaseTypes();
+};
+
+class PSSessionBuilder {
+ public:
+  // Called now and then while building, with the number of objects built and the total.
+  using Progress = std::function<void(std::size_t done, std::size_t total)>;
+
+  // Checks structure and adds its objects to session, references first. Throws
+  // ProductStructureError (naming origin, the object and its id) when the check fails or
+  // the session refuses an object (for instance a type it does not know); the session
+  // may then hold part of the structure, and the caller should drop it.
+  static void Build(const ProductStructure& structure, KORPSSession& session,
+                    const std::string& origin, const PSComponentTypes& types = PSComponentTypes(),
+                    const Progress& progress = Progress());
+};

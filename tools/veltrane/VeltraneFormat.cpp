@@ -1,0 +1,91 @@
+#include "VeltraneFormat.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "KORPSObject.h"
+
+namespace {
+
+double Clean(double value) {
+  const double rounded = std::round(value);
+  if (std::fabs(value - rounded) < 1e-9) value = rounded;
+  return value == 0.0 ? 0.0 : value;  // no negative zero
+}
+
+}  // namespace
+
+std::string VeltraneFormat::Code(HRESULT code) {
+  switch (code) {
+    case S_OK:
+      return "S_OK";
+    case S_FALSE:
+      return "S_FALSE";
+    case E_NOTIMPL:
+      return "E_NOTIMPL";
+    case E_NOINTERFACE:
+      return "E_NOINTERFACE";
+    case E_FAIL:
+      return "E_FAIL";
+    case E_UNEXPECTED:
+      return "E_UNEXPECTED";
+    case E_OUTOFMEMORY:
+      return "E_OUTOFMEMORY";
+    case E_INVALIDARG:
+      return "E_INVALIDARG";
+    default:
+      break;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
+  return text;
+}
+
+std::string VeltraneFormat::Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", Clean(value));
+  return text;
+}
+
+std::string VeltraneFormat::Placement(const KORMathTransformation& placement) {
+  std::string text = "at (" + Number(placement.Translation(0)) + ", " +
+                     Number(placement.Translation(1)) + ", " + Number(placement.Translation(2)) +
+                     ")";
+  if (placement.IsEqual(KORMathTransformation::FromTranslation(
+          placement.Translation(0), placement.Translation(1), placement.Translation(2))))
+    return text;
+  text += " rotated (";
+  for (int row = 0; row < 3; ++row) {
+    if (row) text += " / ";
+    for (int column = 0; column < 3; ++column) {
+      if (column) text += " ";
+      text += Number(placement.Rotation(row, column));
+    }
+  }
+  return text + ")";
+}
+
+VeltraneJson VeltraneFormat::PlacementJson(const KORMathTransformation& placement) {
+  VeltraneJson rotation = VeltraneJson::array();
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      rotation.push_back(Clean(placement.Rotation(row, column)));
+  VeltraneJson translation = VeltraneJson::array();
+  for (int i = 0; i < 3; ++i) translation.push_back(Clean(placement.Translation(i)));
+  return {{"rotation", rotation}, {"translation", translation}};
+}
+
+std::string VeltraneFormat::Id(const KORBaseUnknown* object) {
+  const KORPSObject* psObject = KORPSObject::Of(object);
+  return psObject ? psObject->Id() : "?";
+}
+
+std::string VeltraneFormat::Name(const KORBaseUnknown* object) {
+  const KORPSObject* psObject = KORPSObject::Of(object);
+  return psObject ? psObject->Name() : "?";
+}
+
+std::string VeltraneFormat::Label(const KORBaseUnknown* object) {
+  if (!object) return "-";
+  return Name(object) + " (" + Id(object) + ")";
+}

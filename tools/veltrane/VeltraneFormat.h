@@ -1,0 +1,29 @@
+// VeltraneFormat: how veltrane writes what it found: result codes by name, numbers,
+// placements and objects, as text for people and as JSON for scripts. Stateless.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "KORBaseUnknown.h"
+#include "KORMathTransformation.h"
+
+using VeltraneJson = nlohmann::ordered_json;
+
+class VeltraneFormat {
+ public:
+  // "S_OK", "E_FAIL", ... or the code in hexadecimal.
+  static std::string Code(HRESULT code);
+  // Shortest form with at most 9 significant digits; values within 1e-9 of an integer
+  // print as it, and no negative zero.
+  static std::string Number(double value);
+  // "at (x, y, z)", followed by " rotated (r00 r01 r02 / r10 ... / ... r22)" unless the
+  // rotation is the identity.
+  static std::string Placement(const KORMathTransformation& placement);
+  static VeltraneJson PlacementJson(const KORMathTransformation& placement);
+  // The session id and the name of an object, "?" when it is no session object.
+  static std::string Id(const KORBaseUnknown* object);
+  static std::string Name(const KORBaseUnknown* object);
+  // "Name (id)", or "-" for null.
+  static std::string Label(const KORBaseUnknown* object);
+};

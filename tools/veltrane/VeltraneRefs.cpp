@@ -1,0 +1,29 @@
+// refs: the references below the root, each with its instance and occurrence counts.
+#include <algorithm>
+
+#include "VeltraneCommands.h"
+#include "VeltraneFormat.h"
+#include "VeltraneProductGraph.h"
+#include "VeltraneTable.h"
+#include "VeltraneWorkspace.h"
+
+void VeltraneRefs(const VeltraneWorkspace& workspace, bool json, std::ostream& out) {
+  const VeltraneProductGraph graph(workspace.Root());
+  const auto& nodes = graph.Nodes();
+  if (json) {
+    VeltraneJson references = VeltraneJson::array();
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+      references.push_back({{"id", nodes[i].id},
+                            {"name", nodes[i].name},
+                            {"instances", nodes[i].instances},
+                            {"occurrences", nodes[i].occurrences}});
+    VeltraneJson answer = {{"root", nodes[0].id}, {"references", std::move(references)}};
+    out << answer.dump(2) << "\n";
+    return;
+  }
+  VeltraneTable table({"REFERENCE", "NAME", "INSTANCES", "OCCURRENCES"});
+  for (std::size_t i = 1; i < nodes.size(); ++i)
+    table.Add({nodes[i].id, nodes[i].name, std::to_string(nodes[i].instances),
+               std::to_string(nodes[i].occurrences)});
+  table.Print(out);
+}

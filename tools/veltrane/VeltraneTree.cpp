@@ -1,0 +1,81 @@
+// tree: a depth-first walk of the expanded tree, kept on an explicit stack so that deep
+// structures do not exhaust the call stack. Each occurrence's absolute placement is the
+// composition of the positions of the instances on its path, from the root down.
+#include <vector>
+
+#include "VeltraneCommands.h"
+#include "VeltraneError.h"
+#include "VeltraneFormat.h"
+#include "VeltraneNavigator.h"
+#include "VeltraneWorkspace.h"
+
+namespace {
+
+struct Level {
+  VeltraneNavigator::Objects children;
+  std::size_t next = 0;
+  KORMathTransformation absolute;  // of the reference whose children these are
+  std::vector<std::string> path;   // instance ids from the root to that reference
+};
+
+[[noreturn]] void Refused(const KORBaseUnknown* object, const char* operation, HRESULT code) {
+  throw VeltraneError(VeltraneError::kFailure, "\"" + VeltraneFormat::Id(object) +
+                                                   "\": " + operation + " answered " +
+                                                   VeltraneFormat::Code(code));
+}
+
+void ChildrenOf(KORBaseUnknown* reference, Level& level) {
+  const HRESULT code = VeltraneNavigator::Children(reference, level.children);
+  if (FAILED(code)) Refused(reference, "KORIPLMProducts::Iterator", code);
+}
+
+}  // namespace
+
+void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& out) {
+  KORBaseUnknown* root = workspace.Root();
+  VeltraneJson occurrences = VeltraneJson::array();
+  if (!json) out << VeltraneFormat::Label(root) << "\n";
+
+  std::vector<Level> stack(1);
+  ChildrenOf(root, stack.back());
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const KORBaseUnknown_var instance = level.children[level.next++];
+    VeltraneAnswer reference = VeltraneNavigator::Reference(instance);
+    if (FAILED(reference.code) || !reference.object)
+      Refused(instance, "GetReferenceObject", reference.code);
+    KORMathTransformation position;
+    const HRESULT code = VeltraneNavigator::Position(instance, position);
+    if (FAILED(code)) Refused(instance, "GetPosition", code);
+
+    Level below;
+    below.absolute = level.absolute * position;
+    below.path = level.path;
+    below.path.push_back(VeltraneFormat::Id(instance));
+    if (json) {
+      occurrences.push_back({{"path", below.path},
+                             {"instance", VeltraneFormat::Id(instance)},
+                             {"name", VeltraneFormat::Name(instance)},
+                             {"reference", VeltraneFormat::Id(reference.object)},
+                             {"referenceName", VeltraneFormat::Name(reference.object)},
+                             {"position", VeltraneFormat::PlacementJson(position)},
+                             {"absolute", VeltraneFormat::PlacementJson(below.absolute)}});
+    } else {
+      out << std::string(2 * below.path.size(), ' ') << VeltraneFormat::Label(instance) << " -> "
+          << VeltraneFormat::Label(reference.object) << " "
+          << VeltraneFormat::Placement(below.absolute) << "\n";
+    }
+    ChildrenOf(reference.object, below);
+    stack.push_back(std::move(below));  // level is not used past this point
+  }
+  if (json) {
+    VeltraneJson answer = {
+        {"root", {{"id", VeltraneFormat::Id(root)}, {"name", VeltraneFormat::Name(root)}}},
+        {"occurrences", std::move(occurrences)}};
+    out << answer.dump(2) << "\n";
+  }
+}

@@ -1,0 +1,79 @@
+#include "VeltraneWorkspace.h"
+
+#include <cstdio>
+
+#include "KOROMModule.h"
+#include "KORPSSession.h"
+#include "PSFile.h"
+#include "PSJsonReader.h"
+#include "PSSessionBuilder.h"
+#include "PSSessionExtractor.h"
+#include "VeltraneError.h"
+#include "VeltraneSample.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#define VELTRANE_ISATTY(fd) _isatty(fd)
+#else
+#include <unistd.h>
+#define VELTRANE_ISATTY(fd) isatty(fd)
+#endif
+
+namespace {
+
+// Below this many objects a load is quick enough to need no progress line.
+constexpr std::size_t kProgressFrom = 20000;
+
+PSSessionBuilder::Progress ProgressOnTerminal(const std::string& origin, std::size_t total) {
+  if (total < kProgressFrom || !VELTRANE_ISATTY(2)) return PSSessionBuilder::Progress();
+  return [origin](std::size_t done, std::size_t all) {
+    std::fprintf(stderr, "\rveltrane: loading %s: %zu%% (%zu of %zu objects)", origin.c_str(),
+                 done * 100 / all, done, all);
+    if (done == all) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  };
+}
+
+}  // namespace
+
+VeltraneWorkspace::VeltraneWorkspace() = default;
+VeltraneWorkspace::~VeltraneWorkspace() = default;
+
+void VeltraneWorkspace::LoadModules() {
+  for (const char* module : {"VeltraneAdapt", "VeltraneExample"}) {
+    std::string error;
+    if (FAILED(KOROMModuleLoader::Load(module, &error)))
+      throw VeltraneError(VeltraneError::kFailure, error);
+  }
+}
+
+void VeltraneWorkspace::Open(const std::string& file) {
+  try {
+    const std::string origin = file.empty() ? "<sample>" : file;
+    const ProductStructure structure = PSJsonReader::Read(
+        file.empty() ? std::string(kVeltraneSample) : PSFile::Read(file), origin);
+    auto session = std::make_unique<KORPSSession>();
+    const std::size_t total = structure.references.size() + structure.instances.size() +
+                              structure.repReferences.size() + structure.repInstances.size();
+    PSSessionBuilder::Build(structure, *session, origin, PSComponentTypes(),
+                            ProgressOnTerminal(origin, total));
+    _session = std::move(session);
+    _origin = origin;
+    _root = structure.root;
+  } catch (const ProductStructureError& e) {
+    throw VeltraneError(VeltraneError::kBadInput, e.what());
+  }
+}
+
+KORBaseUnknown* VeltraneWorkspace::Root() const { return Find(_root); }
+
+KORBaseUnknown* VeltraneWorkspace::Find(const std::string& id) const {
+  KORPSObject* object = _session ? _session->Find(id) : nullptr;
+  if (!object)
+    throw VeltraneError(VeltraneError::kBadInput, _origin + ": unknown id \"" + id + "\"");
+  return object;
+}
+
+ProductStructure VeltraneWorkspace::Extract() const {
+  return PSSessionExtractor::Extract(*_session, _root);
+}

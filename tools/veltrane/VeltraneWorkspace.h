@@ -1,0 +1,46 @@
+// VeltraneWorkspace: what every command of veltrane works on: the adapter library and
+// the example module, loaded through the host's module loader, and one product
+// structure, read from a file (or the embedded sample) and built into a host session.
+//
+// The workspace owns the session; objects it hands out are lent. Not thread-safe.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "KORBaseUnknown.h"
+#include "ProductStructure.h"
+
+class KORPSSession;
+
+class VeltraneWorkspace {
+ public:
+  VeltraneWorkspace();
+  ~VeltraneWorkspace();
+  VeltraneWorkspace(const VeltraneWorkspace&) = delete;
+  VeltraneWorkspace& operator=(const VeltraneWorkspace&) = delete;
+
+  // Loads VeltraneAdapt and VeltraneExample; VeltraneError (failure) when one cannot be
+  // loaded.
+  static void LoadModules();
+
+  // Reads and builds the structure of file, or of the embedded sample when file is
+  // empty. Throws VeltraneError (bad input) naming what is wrong, where and which id.
+  // Shows progress on stderr for a large structure when stderr is a terminal.
+  void Open(const std::string& file);
+
+  const std::string& Origin() const noexcept { return _origin; }
+  const std::string& RootId() const noexcept { return _root; }
+  // The root reference, lent.
+  KORBaseUnknown* Root() const;
+  // The object of that id, lent; VeltraneError (bad input) when there is none.
+  KORBaseUnknown* Find(const std::string& id) const;
+  KORPSSession& Session() const noexcept { return *_session; }
+  // The structure as the session holds it now.
+  ProductStructure Extract() const;
+
+ private:
+  std::unique_ptr<KORPSSession> _session;
+  std::string _origin;
+  std::string _root;
+};
