@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   CLI::App app{
       "Opens a product structure and asks it questions through the adapters.\n"
       "Without --file it opens the embedded sample."};
+  app.name("veltrane");
   app.require_subcommand(1);
   // Options of the command itself may also follow the subcommand.
   app.fallthrough();

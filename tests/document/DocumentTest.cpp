@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "KORComponent.h"
+#include "KORPSSession.h"
+#include "PSChecker.h"
+#include "PSFile.h"
+#include "PSJsonReader.h"
+#include "PSJsonWriter.h"
+#include "PSSessionBuilder.h"
+#include "PSSessionExtractor.h"
+#include "VeltraneExample.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A document with what the sample lacks: every kind of value at its edges, a type of
+// its own, text that JSON must escape.
+const char* const kEdges = R"({
+  "format": "veltrane-product-structure/1",
+  "root": "top",
+  "references": [
+    {"id": "top", "name": "Top \"quoted\" \\ \u00e9", "type": "TestAssembly",
+     "attributes": {"b": false, "i": -9223372036854775808, "r": -0.1, "big": 1e300,
+                    "s": "", "PLM_ExternalID": "X-1"}},
+    {"id": "leaf"}
+  ],
+  "instances": [
+    {"id": "leaf.1", "father": "top", "reference": "leaf",
+     "placement": {"rotation": [0, -1, 0, 1, 0, 0, 0, 0, 1], "translation": [0.1, -2.5e-7, 3]},
+     "attributes": {"V_IsFixedInstance": true}}
+  ],
+  "representationReferences": [{"id": "shape", "attributes": {"V_format": "mesh"}}],
+  "representationInstances": [{"id": "shape.1", "father": "leaf", "reference": "shape"}]
+})";
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    VltInstallExample();
+    KORExtensionDictionary::DeclareType("TestAssembly", "VltProduct");
+  }
+};
+
+TEST_F(DocumentTest, LoadSaveLoadGivesTheSameStructure) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {{"sample", Slurp(VELTRANE_SAMPLE_JSON)}, {"edges", kEdges}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProductStructure read = PSJsonReader::Read(c.text, c.name);
+    ASSERT_FALSE(read.references.empty());
+    KORPSSession session;
+    PSSessionBuilder::Build(read, session, c.name);
+    const ProductStructure extracted = PSSessionExtractor::Extract(session, read.root);
+    EXPECT_TRUE(extracted == read);
+    const std::string saved = PSJsonWriter::Write(extracted);
+    EXPECT_TRUE(PSJsonReader::Read(saved, "saved") == read) << saved;
+    // Writing is stable: the saved form saved again is the same text.
+    EXPECT_EQ(PSJsonWriter::Write(PSJsonReader::Read(saved, "saved")), saved);
+  }
+}
+
+TEST_F(DocumentTest, ValuesAndTypesSurviveAsTheyWere) {
+  const ProductStructure read = PSJsonReader::Read(kEdges, "edges");
+  KORPSSession session;
+  PSSessionBuilder::Build(read, session, "edges");
+  const KORPSObject* top = session.Find("top");
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->TypeName(), "TestAssembly");
+  EXPECT_EQ(session.Find("leaf")->TypeName(), "VltProduct");
+  EXPECT_EQ(session.Find("shape.1")->TypeName(), "VltRepresentationInstance");
+  EXPECT_EQ(top->Name(), "Top \"quoted\" \\ \xc3\xa9");
+  const KORPSValue* i = top->FindAttribute("i");
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->kind, KORPSValue::Integer);
+  EXPECT_EQ(i->integer, INT64_MIN);
+  ASSERT_NE(top->FindAttribute("r"), nullptr);
+  EXPECT_EQ(top->FindAttribute("r")->kind, KORPSValue::Real);
+  EXPECT_EQ(top->FindAttribute("b")->kind, KORPSValue::Boolean);
+  const KORMathTransformation& p = session.Find("leaf.1")->Placement();
+  EXPECT_EQ(p.Rotation(0, 1), -1.0);
+  EXPECT_EQ(p.Translation(1), -2.5e-7);
+  EXPECT_EQ(session.Find("leaf")->Name(), "leaf");  // a missing name is the id
+}
+
+// Faults of form and of consistency that the command's own table does not reach.
+TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
+  const std::string head = R"({"format": "veltrane-product-structure/1", "root": "a", )";
+  const struct {
+    const char* name;
+    std::string body;
+    const char* message;
+  } cases[] = {
+      {"not an object", "[]", "t: expected an object, found an array"},
+      {"unknown member", head + R"("references": [{"id": "a", "nmae": "A"}]})",
+       "t: references[0] (id \"a\"): unknown member \"nmae\""},
+      {"id of another type", head + R"("references": [{"id": 7}]})",
+       "t: references[0].id: expected a string, found a number"},
+      {"empty id", head + R"("references": [{"id": ""}]})", "references[0]: the id is empty"},
+      {"value of no kind", head + R"("references": [{"id": "a", "attributes": {"x": [1]}}]})",
+       "references[0] (id \"a\"): attributes.x: expected a boolean, a number or a string"},
+      {"integer out of range",
+       head + R"("references": [{"id": "a", "attributes": {"x": 9223372036854775808}}]})",
+       "attributes.x: the integer is out of range"},
+      {"short translation",
+       head + R"("references": [{"id": "a"}, {"id": "b"}], "instances": [{"id": "b.1",
+           "father": "a", "reference": "b", "placement": {"translation": [1, 2]}}]})",
+       "instances[0] (id \"b.1\"): placement.translation: expected 3 numbers, found 2"},
+      {"scaling placement",
+       head + R"("references": [{"id": "a"}, {"id": "b"}], "instances": [{"id": "b.1",
+           "father": "a", "reference": "b", "placement": {"rotation": [2,0,0,0,1,0,0,0,1]}}]})",
+       "instances[0] (id \"b.1\"): the placement's rotation is not a rotation"},
+      {"mirroring placement",
+       head + R"("references": [{"id": "a"}, {"id": "b"}], "instances": [{"id": "b.1",
+           "father": "a", "reference": "b", "placement": {"rotation": [-1,0,0,0,1,0,0,0,1]}}]})",
+       "the placement's rotation is not a rotation"},
+      {"root unknown", R"({"format": "veltrane-product-structure/1", "root": "z"})",
+       "t: root: unknown id \"z\""},
+      {"root not a reference", head + R"("representationReferences": [{"id": "a"}]})",
+       "t: root: \"a\" is a representation reference, not a reference"},
+      {"father is an instance", head + R"("references": [{"id": "a"}, {"id": "b"}], "instances": [
+           {"id": "b.1", "father": "a", "reference": "b"},
+           {"id": "b.2", "father": "b.1", "reference": "b"}]})",
+       "instances[1] (id \"b.2\"): the father \"b.1\" is an instance, not a reference"},
+      {"representation of a reference",
+       head + R"("references": [{"id": "a"}, {"id": "b"}], "representationInstances": [
+           {"id": "r.1", "father": "a", "reference": "b"}]})",
+       "representationInstances[0] (id \"r.1\"): the reference \"b\" is a reference, not a "
+       "representation reference"},
+      {"self instance", head + R"("references": [{"id": "a"}], "instances": [
+           {"id": "a.1", "father": "a", "reference": "a"}]})",
+       "instances[0] (id \"a.1\"): instantiating \"a\" makes a cycle of references: \"a\" -> "
+       "\"a\""},
+      {"type of no kind", head + R"("references": [{"id": "a", "type": "VltProductInstance"}]})",
+       "references[0] (id \"a\"): \"a\": the type \"VltProductInstance\" does not descend from "
+       "PLMCoreReference"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KORPSSession session;
+    try {
+      PSSessionBuilder::Build(PSJsonReader::Read(c.body, "t"), session, "t");
+      ADD_FAILURE() << "accepted";
+    } catch (const ProductStructureError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A chain of references far deeper than a recursive walk could take: built and
+// checked, and a cycle closed at its bottom found; progress ends at the total.
+TEST_F(DocumentTest, DeepChainsAreBuiltAndTheirCyclesFound) {
+  constexpr int kDepth = 10000;
+  ProductStructure chain;
+  chain.root = "r0";
+  for (int i = 0; i <= kDepth; ++i)
+    chain.references.push_back({{"r" + std::to_string(i), "", "", {}}});
+  for (int i = 0; i < kDepth; ++i) {
+    PSInstance instance;
+    instance.id = "i" + std::to_string(i);
+    instance.father = "r" + std::to_string(i);
+    instance.reference = "r" + std::to_string(i + 1);
+    chain.instances.push_back(instance);
+  }
+  KORPSSession session;
+  std::vector<std::size_t> progress;
+  PSSessionBuilder::Build(chain, session, "chain", PSComponentTypes::HostBaseTypes(),
+                          [&](std::size_t done, std::size_t total) {
+                            EXPECT_EQ(total, chain.references.size() + chain.instances.size());
+                            EXPECT_TRUE(progress.empty() || done > progress.back());
+                            progress.push_back(done);
+                          });
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), chain.references.size() + chain.instances.size());
+  EXPECT_EQ(session.Objects().size(), progress.back());
+
+  PSInstance back;
+  back.id = "back";
+  back.father = "r" + std::to_string(kDepth);
+  back.reference = "r1";
+  chain.instances.push_back(back);
+  try {
+    PSChecker::Check(chain, "chain");
+    ADD_FAILURE() << "accepted";
+  } catch (const ProductStructureError& e) {
+    EXPECT_NE(std::string(e.what()).find("(id \"back\"): instantiating \"r1\" makes a cycle"),
+              std::string::npos)
+        << std::string(e.what()).substr(0, 200);
+  }
+}
+
+class AtomicWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _folder = fs::temp_directory_path() /
+              ("veltrane-write-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(_folder);
+    fs::create_directories(_folder);
+  }
+  void TearDown() override { fs::remove_all(_folder); }
+  // The names in the folder, so that a test sees every file left behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(_folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path _folder;
+};
+
+TEST_F(AtomicWriteTest, ReplacesTheWholeFileAndLeavesNothingElse) {
+  const std::string target = (_folder / "out.json").string();
+  PSFile::WriteAtomically(target, std::string(100000, 'x'));
+  PSFile::WriteAtomically(target, "short");
+  EXPECT_EQ(PSFile::Read(target), "short");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.json"});
+}
+
+TEST_F(AtomicWriteTest, AFailedWriteKeepsWhatWasThere) {
+  const fs::path folderAsTarget = _folder / "taken";
+  fs::create_directories(folderAsTarget / "inside");
+  const struct {
+    const char* name;
+    std::string target;
+  } cases[] = {{"missing folder", (_folder / "no" / "out.json").string()},
+               {"folder in the way", folderAsTarget.string()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(PSFile::WriteAtomically(c.target, "text"), ProductStructureError);
+    EXPECT_EQ(Names(), std::vector<std::string>{"taken"});
+    EXPECT_TRUE(fs::is_directory(folderAsTarget / "inside"));
+  }
+}
+
+}  // namespace
