@@ -108,7 +108,7 @@ TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
       {"unknown member", head + R"("references": [{"id": "a", "nmae": "A"}]})",
        "t: references[0] (id \"a\"): unknown member \"nmae\""},
       {"id of another type", head + R"("references": [{"id": 7}]})",
-       "t: references[0].id: expected a string, found a number"},
+       "t: references[0]: id: expected a string, found a number"},
       {"empty id", head + R"("references": [{"id": ""}]})", "references[0]: the id is empty"},
       {"value of no kind", head + R"("references": [{"id": "a", "attributes": {"x": [1]}}]})",
        "references[0] (id \"a\"): attributes.x: expected a boolean, a number or a string"},

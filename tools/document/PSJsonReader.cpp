@@ -11,24 +11,28 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Where a member sits, for messages: the origin, the path from the top and, once
-// known, the id of the object that holds it.
+// Where a member sits, for messages: the origin, the object of a list that holds it
+// ("instances[3]") with its id once known, and the member's path inside that object.
 struct Place {
   const std::string& origin;
-  std::string path;
+  std::string object;
   std::string id;
+  std::string member;
 
   [[noreturn]] void Fail(const std::string& what) const {
     std::string where = origin;
-    if (!path.empty()) where += ": " + path;
+    if (!object.empty()) where += ": " + object;
     if (!id.empty()) where += " (id \"" + id + "\")";
+    if (!member.empty()) where += ": " + member;
     throw ProductStructureError(where + ": " + what);
   }
   Place Member(const std::string& key) const {
-    return Place{origin, path.empty() ? key : path + "." + key, id};
+    return Place{origin, object, id, member.empty() ? key : member + "." + key};
   }
   Place Element(std::size_t index) const {
-    return Place{origin, path + "[" + std::to_string(index) + "]", id};
+    const std::string at = "[" + std::to_string(index) + "]";
+    if (member.empty() && id.empty()) return Place{origin, object + at, id, member};
+    return Place{origin, object, id, member + at};
   }
 };
 
@@ -144,7 +148,7 @@ PSValue Value(const Json& value, const Place& place) {
 Place ReadObject(const Json& json, const Place& at, PSObject& object) {
   Expect(json, Json::value_t::object, "an object", at);
   object.id = RequiredString(json, "id", at);
-  Place place{at.origin, at.path, object.id};
+  Place place{at.origin, at.object, object.id, at.member};
   if (object.id.empty()) place.Fail("the id is empty");
   object.name = json.contains("name") ? OptionalString(json, "name", place) : object.id;
   object.type = OptionalString(json, "type", place);
@@ -164,7 +168,7 @@ template <class T, class Fill>
 void ReadList(const Json& top, const char* key, const Place& root, std::vector<T>& out, Fill fill) {
   const Json& list = RequiredArray(top, key, root);
   out.reserve(list.size());
-  const Place here{root.origin, key, ""};
+  const Place here{root.origin, key, "", ""};
   for (std::size_t i = 0; i < list.size(); ++i) {
     T item;
     const Place place = ReadObject(list[i], here.Element(i), item);
@@ -208,7 +212,7 @@ ProductStructure PSJsonReader::Read(const std::string& text, const std::string& 
                                 std::to_string(position.second) +
                                 ": malformed JSON: " + ParseReason(e.what()));
   }
-  const Place root{origin, "", ""};
+  const Place root{origin, "", "", ""};
   Expect(top, Json::value_t::object, "an object", root);
   auto format = top.find("format");
   if (format == top.end())
