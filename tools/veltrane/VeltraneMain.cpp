@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   // Options of the command itself may also follow the subcommand.
   app.fallthrough();
   std::string file;
-  app.add_option("-f,--file", file, "the product structure to open (JSON); default: the sample");
+  app.add_option("-f,--file", file, "the product structure to open (JSON, or STEP: .stp, .step); default: the sample");
 
   bool json = false;
   std::string id, attribute, value, output;

@@ -11,6 +11,10 @@
 #include "VeltraneError.h"
 #include "VeltraneSample.h"
 
+#if defined(VELTRANE_WITH_STEP)
+#include "StepImport.h"
+#endif
+
 #if defined(_WIN32)
 #include <io.h>
 #define VELTRANE_ISATTY(fd) _isatty(fd)
@@ -32,6 +36,36 @@ PSSessionBuilder::Progress ProgressOnTerminal(const std::string& origin, std::si
     if (done == all) std::fputc('\n', stderr);
     std::fflush(stderr);
   };
+}
+
+bool IsStep(const std::string& file) {
+  const std::string::size_type dot = file.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string extension = file.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == "stp" || extension == "step";
+}
+
+// The document of file: a STEP assembly by its extension (when the STEP reader is
+// built in), the JSON format otherwise; the sample when file is empty.
+ProductStructure ReadDocument(const std::string& file, const std::string& origin) {
+  if (file.empty()) return PSJsonReader::Read(kVeltraneSample, origin);
+  if (IsStep(file)) {
+#if defined(VELTRANE_WITH_STEP)
+    StepProgress progress;
+    if (VELTRANE_ISATTY(2))
+      progress = [file](double fraction, const std::string& stage) {
+        std::fprintf(stderr, "\rveltrane: %s %s: %3d%%", stage.c_str(), file.c_str(),
+                     static_cast<int>(fraction * 100));
+        if (fraction >= 1) std::fputc('\n', stderr);
+        std::fflush(stderr);
+      };
+    return ImportStep(file, progress);
+#else
+    throw ProductStructureError(file + ": this veltrane was built without the STEP reader");
+#endif
+  }
+  return PSJsonReader::Read(PSFile::Read(file), origin);
 }
 
 }  // namespace
