@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the release build, the clang++ build, the address/undefined/leak and
-# thread sanitizer builds, then the Windows build (mingw-w64) with its tests under wine.
+# thread sanitizer builds, a bounded fuzzing run, then the Windows build (mingw-w64)
+# with its tests under wine.
 # Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,24 @@ for preset in release clang asan tsan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+echo "== fuzz"
+# The JSON reader and the session builder under libFuzzer (clang, address and
+# undefined-behaviour sanitizers, leak checks) for a bounded time, from the seed corpus
+# and the bad-input files. Any crash, leak or sanitizer report fails the run; the input
+# that caused it is left in build/fuzz/.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+fuzz_corpus=$(mktemp -d)
+if ! build/fuzz/bin/veltrane_document_fuzzer -max_total_time=60 -dict=tests/fuzz/document.dict \
+       -artifact_prefix=build/fuzz/ "$fuzz_corpus" tests/fuzz/corpus tests/veltrane/bad \
+       >build/fuzz/fuzz.log 2>&1; then
+  tail -60 build/fuzz/fuzz.log
+  echo "fuzzing found a fault (log: build/fuzz/fuzz.log)"
+  exit 1
+fi
+rm -rf "$fuzz_corpus"
+grep -E '^Done [0-9]+ runs' build/fuzz/fuzz.log || true
+echo "fuzzing: no crash, leak or sanitizer report"
 echo "== windows"
 windows_start=$(date +%s)
 scripts/install-deps.sh windows

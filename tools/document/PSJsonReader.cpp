@@ -211,6 +211,9 @@ ProductStructure PSJsonReader::Read(const std::string& text, const std::string& 
     throw ProductStructureError(origin + ":" + std::to_string(position.first) + ":" +
                                 std::to_string(position.second) +
                                 ": malformed JSON: " + ParseReason(e.what()));
+  } catch (const Json::exception& e) {
+    // A number too large for any type (out_of_range) comes without a position.
+    throw ProductStructureError(origin + ": malformed JSON: " + ParseReason(e.what()));
   }
   const Place root{origin, "", "", ""};
   Expect(top, Json::value_t::object, "an object", root);
