@@ -18,5 +18,9 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
                   std::ostream& out);
 // The reference graph in Graphviz DOT (or JSON).
 void VeltraneGraph(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
+// Writes one attribute (kind: "boolean", "integer", "real", "string", or empty for the
+// kind of its present value, a string when it has none) and saves to output.
+void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std::string& attribute,
+                 const std::string& value, const std::string& kind, const std::string& output);
 // Saves the structure as the session holds it to output, atomically.
 void VeltraneSave(const VeltraneWorkspace& workspace, const std::string& output);

@@ -75,6 +75,34 @@ VeltraneJson VeltraneFormat::PlacementJson(const KORMathTransformation& placemen
   return {{"rotation", rotation}, {"translation", translation}};
 }
 
+std::string VeltraneFormat::Value(const KORPSValue& value) {
+  switch (value.kind) {
+    case KORPSValue::Boolean:
+      return value.boolean ? "true" : "false";
+    case KORPSValue::Integer:
+      return std::to_string(value.integer);
+    case KORPSValue::Real:
+      return Number(value.real);
+    case KORPSValue::String:
+      break;
+  }
+  return VeltraneJson(value.string).dump();
+}
+
+VeltraneJson VeltraneFormat::ValueJson(const KORPSValue& value) {
+  switch (value.kind) {
+    case KORPSValue::Boolean:
+      return value.boolean;
+    case KORPSValue::Integer:
+      return value.integer;
+    case KORPSValue::Real:
+      return value.real;
+    case KORPSValue::String:
+      break;
+  }
+  return value.string;
+}
+
 std::string VeltraneFormat::Id(const KORBaseUnknown* object) {
   const KORPSObject* psObject = KORPSObject::Of(object);
   return psObject ? psObject->Id() : "?";

@@ -7,6 +7,7 @@
 
 #include "KORBaseUnknown.h"
 #include "KORMathTransformation.h"
+#include "KORPSValue.h"
 
 using VeltraneJson = nlohmann::ordered_json;
 
@@ -21,6 +22,9 @@ class VeltraneFormat {
   // rotation is the identity.
   static std::string Placement(const KORMathTransformation& placement);
   static VeltraneJson PlacementJson(const KORMathTransformation& placement);
+  // An attribute value: true/false, the number, or the string in double quotes.
+  static std::string Value(const KORPSValue& value);
+  static VeltraneJson ValueJson(const KORPSValue& value);
   // The session id and the name of an object, "?" when it is no session object.
   static std::string Id(const KORBaseUnknown* object);
   static std::string Name(const KORBaseUnknown* object);

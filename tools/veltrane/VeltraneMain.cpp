@@ -30,11 +30,12 @@ int main(int argc, char** argv) {
   // Options of the command itself may also follow the subcommand.
   app.fallthrough();
   std::string file;
-  app.add_option("-f,--file", file, "the product structure to open (JSON, or STEP: .stp, .step); default: the sample");
+  app.add_option("-f,--file", file,
+                 "the product structure to open (JSON, or STEP: .stp, .step); default: the sample");
 
   bool json = false;
   std::string id, attribute, value, output;
-  std::function<void(const VeltraneWorkspace&)> run;
+  std::function<void(VeltraneWorkspace&)> run;
 
   auto reading = [&](const char* name, const char* what,
                      std::function<void(const VeltraneWorkspace&)> body) {
@@ -55,9 +56,21 @@ int main(int argc, char** argv) {
       ->required();
   reading("graph", "the reference graph in Graphviz DOT",
           [&](const VeltraneWorkspace& w) { VeltraneGraph(w, json, std::cout); });
+  std::string kind;
+  CLI::App* set = app.add_subcommand("set", "write one attribute and save the structure");
+  set->add_option("ID", id, "the object's id")->required();
+  set->add_option("ATTR", attribute, "the attribute's name")->required();
+  set->add_option("VALUE", value, "the new value")->required();
+  set->add_option("-o,--output", output, "the file to write (replaced atomically)")->required();
+  set->add_option("--kind", kind,
+                  "boolean, integer, real or string; default: the kind of the present value, or "
+                  "string");
+  set->callback([&] {
+    run = [&](VeltraneWorkspace& w) { VeltraneSet(w, id, attribute, value, kind, output); };
+  });
   CLI::App* convert = app.add_subcommand("convert", "save the structure in the JSON format");
   convert->add_option("-o,--output", output, "the file to write (replaced atomically)")->required();
-  convert->callback([&] { run = [&](const VeltraneWorkspace& w) { VeltraneSave(w, output); }; });
+  convert->callback([&] { run = [&](VeltraneWorkspace& w) { VeltraneSave(w, output); }; });
 
   try {
     app.parse(argc, argv);

@@ -4,6 +4,7 @@
 #include "VeltraneCommands.h"
 #include "VeltraneFormat.h"
 #include "VeltraneNavigator.h"
+#include "VeltraneProperties.h"
 #include "VeltraneTable.h"
 #include "VeltraneWorkspace.h"
 
@@ -76,6 +77,15 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   answers.emplace_back("position", Placement(positionCode, position));
   const HRESULT absoluteCode = VeltraneNavigator::AbsolutePosition(object, absolute);
   answers.emplace_back("absolutePosition", Placement(absoluteCode, absolute));
+
+  Shown attributes{"", VeltraneJson::object()};
+  for (const auto& [name, value] : VeltraneProperties::Read(object)) {
+    attributes.text +=
+        (attributes.text.empty() ? "" : ", ") + name + "=" + VeltraneFormat::Value(value);
+    attributes.json[name] = VeltraneFormat::ValueJson(value);
+  }
+  if (attributes.text.empty()) attributes.text = "none";
+  answers.emplace_back("attributes", std::move(attributes));
 
   const KORPSObject* psObject = KORPSObject::Of(object);
   const std::string type = psObject ? psObject->TypeName() : "?";

@@ -26,8 +26,8 @@ class VeltraneWorkspace {
 
   // Reads and builds the structure of file (the JSON format, or a STEP assembly when
   // its extension is .stp or .step and the STEP reader is built in), or of the embedded
-  // sample when file is empty. Throws VeltraneError (bad input) naming what is wrong, where and which id.
-  // Shows progress on stderr for a large structure when stderr is a terminal.
+  // sample when file is empty. Throws VeltraneError (bad input) naming what is wrong, where and
+  // which id. Shows progress on stderr for a large structure when stderr is a terminal.
   void Open(const std::string& file);
 
   const std::string& Origin() const noexcept { return _origin; }
