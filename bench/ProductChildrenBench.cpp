@@ -53,7 +53,8 @@ Structure Wide(int instances) {
   }
   for (int i = 0; i < instances; ++i) {
     const std::string id = "i" + std::to_string(i);
-    s.session->AddInstance(id, "VltProductInstance", id, "root", "leaf" + std::to_string(i % leaves));
+    s.session->AddInstance(id, "VltProductInstance", id, "root",
+                           "leaf" + std::to_string(i % leaves));
   }
   return s;
 }
@@ -81,8 +82,8 @@ void Report(benchmark::State& state, long visited, long references) {
   state.counters["references"] = static_cast<double>(references);
   // Seconds per visited instance; shown with an SI prefix (n for nanoseconds).
   state.counters["ns_per_instance"] = benchmark::Counter(
-      static_cast<double>(visited), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+      static_cast<double>(visited),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void RunAdapter(benchmark::State& state, const Structure& s) {
@@ -131,7 +132,10 @@ void BM_Plain_Wide(benchmark::State& state) {
 
 BENCHMARK(BM_Adapter_Doubling)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plain_Doubling)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Adapter_Wide)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Adapter_Wide)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain_Wide)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,7 +34,7 @@ class VELTRANE_ADAPT_API KORPhyPLMProductsAdaptForInst : public KORIPLMProducts 
   HRESULT ReplaceProduct(KORIPLMProducts* oldInstance, KORIPLMProducts* newReference,
                          unsigned char keepPosition, KORIPLMProducts*& newInstance,
                          const KORPrdEditionParameters* parameters) override;  // E_INVALIDARG
-  HRESULT VisitChildren(KORIVisitor* visitor) override;                      // E_NOTIMPL
+  HRESULT VisitChildren(KORIVisitor* visitor) override;                        // E_NOTIMPL
 
  private:
   KORPhyPLMProductsAdaptForInst(const KORPhyPLMProductsAdaptForInst&) = delete;

@@ -13,13 +13,13 @@ class VELTRANE_ADAPT_API KORPhyProductAdapt : public KORIProduct {
   KORPhyProductAdapt();
   ~KORPhyProductAdapt() override;
 
-  int GetChildrenCount() const override;                             // 0
-  void RemoveProduct(KORIProduct_var& product) override;             // nothing
-  HRESULT GetPrdInstanceName(KORUnicodeString& name) override;       // E_NOTIMPL
-  HRESULT IsReference() override;                                    // E_NOTIMPL
-  HRESULT SetPrdInstanceName(KORUnicodeString name) override;        // E_NOTIMPL
-  KORUnicodeString GetPartNumber() const override;                   // empty
-  void SetPartNumber(const KORUnicodeString& partNumber) override;   // nothing
+  int GetChildrenCount() const override;                            // 0
+  void RemoveProduct(KORIProduct_var& product) override;            // nothing
+  HRESULT GetPrdInstanceName(KORUnicodeString& name) override;      // E_NOTIMPL
+  HRESULT IsReference() override;                                   // E_NOTIMPL
+  HRESULT SetPrdInstanceName(KORUnicodeString name) override;       // E_NOTIMPL
+  KORUnicodeString GetPartNumber() const override;                  // empty
+  void SetPartNumber(const KORUnicodeString& partNumber) override;  // nothing
 
  private:
   KORPhyProductAdapt(const KORPhyProductAdapt&) = delete;

@@ -1,9 +1,9 @@
 // Identifiers and meta-classes of the interfaces of product aggregation and placement.
 #include "KORIMovable.h"
-#include "KORInterfaceImpl.h"
 #include "KORIPLMNavEntityPosition.h"
 #include "KORIPrdProductChildren.h"
 #include "KORIProduct.h"
+#include "KORInterfaceImpl.h"
 
 KOR_IMPLEMENT_INTERFACE(KORIProduct, KORBaseUnknown, 300);
 KOR_IMPLEMENT_INTERFACE(KORIPrdProductChildren, KORBaseUnknown, 301);

@@ -33,22 +33,21 @@ TEST_F(AggregationFaults, HostErrorAtEveryCallLeaksNothing) {
     };
   };
   auto products = [](KORIPLMProducts* p) {
-    return std::vector<std::function<void()>>{
-        [p] {
-          int count = 0;
-          p->Count(count);
-        },
-        [p] {
-          KORUnicodeString name("b.3");
-          KORIPLMProducts* found = nullptr;
-          p->GetProductByName(name, found);
-          KORIPLMProducts_var held(KORAttach, found);
-        },
-        [p] {
-          KORIPrdIterator* out = nullptr;
-          p->Iterator(out, IID_KORIPrdObject, 1);
-          Drain(out);
-        }};
+    return std::vector<std::function<void()>>{[p] {
+                                                int count = 0;
+                                                p->Count(count);
+                                              },
+                                              [p] {
+                                                KORUnicodeString name("b.3");
+                                                KORIPLMProducts* found = nullptr;
+                                                p->GetProductByName(name, found);
+                                                KORIPLMProducts_var held(KORAttach, found);
+                                              },
+                                              [p] {
+                                                KORIPrdIterator* out = nullptr;
+                                                p->Iterator(out, IID_KORIPrdObject, 1);
+                                                Drain(out);
+                                              }};
   };
   const std::vector<std::function<void()>> a1Ops = products(a1Products), AOps = products(A);
   const struct {

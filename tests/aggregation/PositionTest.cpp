@@ -24,8 +24,7 @@ KORMathTransformation QuarterTurn(double x, double y, double z) {
 }
 
 // Where placement takes the point (px, py, pz).
-std::vector<double> Moved(const KORMathTransformation& placement, double px, double py,
-                          double pz) {
+std::vector<double> Moved(const KORMathTransformation& placement, double px, double py, double pz) {
   double p[3] = {px, py, pz};
   placement.Apply(p);
   return {p[0], p[1], p[2]};
@@ -72,11 +71,11 @@ TEST_F(Positions, PositionIsThePlacementAndAbsoluteComposesTheChain) {
     std::vector<double> position, absolute;
   };
   const Case cases[] = {
-      {"a.1", {1, 0, 0}, {1, 0, 0}},                   // identity throughout
-      {"k.1", {10, 1, 0}, {10, 1, 0}},                 // Q is a root
-      {"m.1", {2, 2, 3}, {8, 2, 3}},                   // quarter turn of (2, 2, 3), + 10 on x
-      {"m.2", {1, 0, 50}, {1, 0, 50}},                 // its own chain: Q is a root
-      {"n.1", {1, 0, 0}, {8, 2, 3}},                   // M's first instance is m.1, not m.2
+      {"a.1", {1, 0, 0}, {1, 0, 0}},    // identity throughout
+      {"k.1", {10, 1, 0}, {10, 1, 0}},  // Q is a root
+      {"m.1", {2, 2, 3}, {8, 2, 3}},    // quarter turn of (2, 2, 3), + 10 on x
+      {"m.2", {1, 0, 50}, {1, 0, 50}},  // its own chain: Q is a root
+      {"n.1", {1, 0, 0}, {8, 2, 3}},    // M's first instance is m.1, not m.2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

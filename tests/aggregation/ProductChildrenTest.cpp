@@ -208,8 +208,17 @@ void RunOnStack(std::size_t bytes, const std::function<void()>& fn) {
   ASSERT_EQ(pthread_join(thread, nullptr), 0);
 }
 
+// The thread sanitizer keeps the whole call stack of every synchronisation it sees,
+// which at this depth needs memory in the square of the depth (more than the machine
+// has at 10,000); under it the chain is a thousand references deep.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kChainDepth = 1000;
+#else
+constexpr int kChainDepth = 10000;
+#endif
+
 TEST_F(ProductChildren, AChainTenThousandReferencesDeepCompletes) {
-  const int depth = 10000;
+  const int depth = kChainDepth;
   KORTestKit::TestSession chain;
   chain.Reference("r0", "VltProduct");
   for (int k = 1; k <= depth; ++k) {
@@ -229,7 +238,7 @@ TEST_F(ProductChildren, AChainTenThousandReferencesDeepCompletes) {
   });
   EXPECT_EQ(hr, S_OK);
   EXPECT_EQ(size, depth);
-  EXPECT_EQ(last, "r10000");
+  EXPECT_EQ(last, "r" + std::to_string(depth));
 }
 
 TEST_F(ProductChildren, VisualizedChildrenComeFromTheNavigator) {
@@ -246,8 +255,8 @@ TEST_F(ProductChildren, VisualizedChildrenComeFromTheNavigator) {
       {"a reference: its own children", "P", nullptr, nullptr, nullptr, S_OK, "a.1,b.1"},
       {"an instance: its father's children", "b.2", nullptr, nullptr, nullptr, S_OK, "b.2,b.3"},
       // No father: the navigator is asked with an empty list and answers for it.
-      {"an instance without a father", "b.2", "b.2", &IID_KORIPLMClientCoreInstance, nullptr,
-       S_OK, ""},
+      {"an instance without a father", "b.2", "b.2", &IID_KORIPLMClientCoreInstance, nullptr, S_OK,
+       ""},
       {"no navigator", "P", "P", &IID_KORIPrdNavigator, nullptr, E_FAIL, "null"},
       {"the navigator yields nothing", "P", nullptr, nullptr,
        "KORIPrdNavigator::IterateVisualizedChildren", E_FAIL, "null"},
@@ -289,9 +298,9 @@ TEST_F(ProductChildrenDeathTest, VisualizedChildrenOfAComponentWithoutProductObj
   KORIPrdProductChildren_var children = Children("P");
   Component("P")->RemoveInterface(IID_KORIPrdObject);
   KORIPrdIterator* iterator = nullptr;
-  EXPECT_EXIT(children->GetAllVisualizedChildren(iterator, IID_KORIPrdObject),
-              testing::ExitedWithCode(3),
-              "fatal error: AssertionFailed:!!product \\(.*KORPhyPrdProductChildrenAdapt\\.cpp:.*\\)");
+  EXPECT_EXIT(
+      children->GetAllVisualizedChildren(iterator, IID_KORIPrdObject), testing::ExitedWithCode(3),
+      "fatal error: AssertionFailed:!!product \\(.*KORPhyPrdProductChildrenAdapt\\.cpp:.*\\)");
   Component("P")->RestoreInterface(IID_KORIPrdObject);
 }
 

@@ -22,7 +22,7 @@ class ScriptedProducts : public KORIPLMProducts {
     const void* iteratorAt = nullptr;
     const IID* iid = nullptr;
     int flag = -1;
-    KORIPLMProducts* product = nullptr;  // what GetProductByName writes, lent
+    KORIPLMProducts* product = nullptr;   // what GetProductByName writes, lent
     KORIPrdIterator* iterator = nullptr;  // what Iterator writes, lent
   };
   static Script& The() {
@@ -110,7 +110,8 @@ TEST_F(PLMProducts, ReadingOperationsPassArgumentsAndAnswersThroughUnchanged) {
 
     for (int flag : {0, 1, 200}) {
       KORIPrdIterator* out = nullptr;
-      EXPECT_EQ(instance->Iterator(out, IID_KORIPrdIterator, static_cast<unsigned char>(flag)), code);
+      EXPECT_EQ(instance->Iterator(out, IID_KORIPrdIterator, static_cast<unsigned char>(flag)),
+                code);
       EXPECT_EQ(script.iteratorAt, &out);
       EXPECT_EQ(script.iid, &IID_KORIPrdIterator);
       EXPECT_EQ(script.flag, flag);
@@ -216,12 +217,10 @@ TEST_F(PLMProducts, EditingAndVisitingAreRefusedWithoutAHostCall) {
       {"AddProducts", [&] { return instance->AddProducts(references, instances, nullptr); },
        E_INVALIDARG},
       {"ReplaceProduct",
-       [&] { return instance->ReplaceProduct(other, other, 1, replaced, nullptr); },
-       E_INVALIDARG},
+       [&] { return instance->ReplaceProduct(other, other, 1, replaced, nullptr); }, E_INVALIDARG},
       {"RemoveProduct", [&] { return instance->RemoveProduct(other, nullptr); }, E_FAIL},
       {"RemoveProduct, null", [&] { return instance->RemoveProduct(nullptr, nullptr); }, E_FAIL},
-      {"RemoveProductByName", [&] { return instance->RemoveProductByName(name, nullptr); },
-       E_FAIL},
+      {"RemoveProductByName", [&] { return instance->RemoveProductByName(name, nullptr); }, E_FAIL},
       {"VisitChildren", [&] { return instance->VisitChildren(nullptr); }, E_NOTIMPL},
   };
   for (const Case& c : cases) {

@@ -49,16 +49,14 @@ HRESULT KORPhyPLMProductsAdaptForInst::Count(int& count) {
 
 HRESULT KORPhyPLMProductsAdaptForInst::GetProductByName(KORUnicodeString& name,
                                                         KORIPLMProducts*& product) {
-  return OnReference(*this, [&](KORIPLMProducts& reference) {
-    return reference.GetProductByName(name, product);
-  });
+  return OnReference(
+      *this, [&](KORIPLMProducts& reference) { return reference.GetProductByName(name, product); });
 }
 
 HRESULT KORPhyPLMProductsAdaptForInst::Iterator(KORIPrdIterator*& iterator, const IID& iid,
                                                 unsigned char flag) {
-  return OnReference(*this, [&](KORIPLMProducts& reference) {
-    return reference.Iterator(iterator, iid, flag);
-  });
+  return OnReference(
+      *this, [&](KORIPLMProducts& reference) { return reference.Iterator(iterator, iid, flag); });
 }
 
 HRESULT KORPhyPLMProductsAdaptForInst::ReplaceProduct(KORIPLMProducts*, KORIPLMProducts*,

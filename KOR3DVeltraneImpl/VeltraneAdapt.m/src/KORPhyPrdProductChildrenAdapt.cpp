@@ -47,8 +47,7 @@ HRESULT KORPhyPrdProductChildrenAdapt::RecGetAllChildrenReferences(KORIPLMProduc
   if (!reference) return E_FAIL;
 
   KORHeldRef<KORIPrdIterator> iterator;
-  if (FAILED(reference->Iterator(iterator.Out(), IID_KORIPrdObject, 0)) || !iterator)
-    return E_FAIL;
+  if (FAILED(reference->Iterator(iterator.Out(), IID_KORIPrdObject, 0)) || !iterator) return E_FAIL;
   HRESULT result = S_OK;
   KORIPrdObject_var item;
   for (;;) {
@@ -80,7 +79,8 @@ HRESULT KORPhyPrdProductChildrenAdapt::GetAllChildrenReferences(
   if (FAILED(RecGetAllChildrenReferences(self, visited))) return E_FAIL;
   KOROmxBaseIterVar each = visited.Iterator(com_manager());
   while (const void* key = each.nextItem())
-    references.Append(KORBaseUnknown_var(const_cast<KORBaseUnknown*>(static_cast<const KORBaseUnknown*>(key))));
+    references.Append(
+        KORBaseUnknown_var(const_cast<KORBaseUnknown*>(static_cast<const KORBaseUnknown*>(key))));
   return S_OK;
 }
 
