@@ -3,3 +3,6 @@
 
 // Types and the navigation extensions (KORIPrdObject, KORIPrdInstance).
 void VltInstallNavigation();
+// Aggregation and placement: product children, products of an instance, product
+// defaults and positions.
+void VltInstallAggregation();

@@ -7,12 +7,16 @@
 #include "KORIPLMClientCoreInstance.h"
 #include "KORIPLMClientCoreRepInstance.h"
 #include "KORIPLMClientCoreSpecializedEntity.h"
+#include "KORIMovable.h"
+#include "KORIPLMProducts.h"
 #include "KORIPrdNavigator.h"
 #include "KORPSClientCoreEntity.h"
 #include "KORPSClientCoreInstance.h"
 #include "KORPSClientCoreRepInstance.h"
 #include "KORPSClientCoreSpecializedEntity.h"
+#include "KORPSMovable.h"
 #include "KORPSNavigator.h"
+#include "KORPSProducts.h"
 
 namespace {
 const KORPSKind kKinds[] = {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference,
@@ -38,6 +42,10 @@ void KORPSSession::DeclareBaseTypes() {
     for (KORPSKind kind : {KORPSKind::Reference, KORPSKind::Instance})
       KORExtensionDictionary::Install(BaseTypeOf(kind), IID_KORIPrdNavigator,
                                       &KORCreateExtension<KORPSNavigator>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Reference), IID_KORIPLMProducts,
+                                    &KORCreateExtension<KORPSProducts>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Instance), IID_KORIMovable,
+                                    &KORCreateExtension<KORPSMovable>);
   });
 }
 
@@ -61,6 +69,8 @@ KORPSSession::~KORPSSession() {
   // Objects that someone still holds outlive the session; they must not reach it.
   for (KORPSObject* object : _objects) object->_session = nullptr;
   _byId.clear();
+  _childrenOf.clear();
+  _instancesOf.clear();
   while (!_objects.empty()) {
     KORPSObject* last = _objects.back();
     _objects.pop_back();
@@ -106,6 +116,8 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char
                       kind == KORPSKind::Instance ? placement : KORMathTransformation());
   _objects.push_back(object);
   _byId[id] = object;
+  if (father) _childrenOf[father].push_back(object);
+  if (kind == KORPSKind::Instance) _instancesOf[instantiated].push_back(object);
   return object;
 }
 
@@ -139,20 +151,13 @@ KORPSObject* KORPSSession::Find(const std::string& id) const {
 }
 
 std::vector<KORPSObject*> KORPSSession::InstancesOf(const KORPSObject* reference) const {
-  std::vector<KORPSObject*> result;
-  if (!reference) return result;
-  for (KORPSObject* object : _objects)
-    if (object->Kind() == KORPSKind::Instance && object->Instantiated() == reference)
-      result.push_back(object);
-  return result;
+  auto it = _instancesOf.find(reference);
+  return it == _instancesOf.end() ? std::vector<KORPSObject*>() : it->second;
 }
 
 std::vector<KORPSObject*> KORPSSession::ChildrenOf(const KORPSObject* reference) const {
-  std::vector<KORPSObject*> result;
-  if (!reference) return result;
-  for (KORPSObject* object : _objects)
-    if (object->Father() == reference) result.push_back(object);
-  return result;
+  auto it = _childrenOf.find(reference);
+  return it == _childrenOf.end() ? std::vector<KORPSObject*>() : it->second;
 }
 
 bool KORPSSession::IsWithin(const KORPSObject* reference, const KORPSObject* context) const {
