@@ -191,11 +191,19 @@ std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::
   return {line, column};
 }
 
-// nlohmann's message without its own prefix ("[json.exception...] parse error at ...: ").
+// nlohmann's message without its prefixes: "[json.exception.<id>] " and, for a parse
+// error, "parse error at line L, column C: " (the reader gives its own position).
 std::string ParseReason(const char* what) {
   std::string message(what);
-  const std::string::size_type at = message.find(": ");
-  return at == std::string::npos ? message : message.substr(at + 2);
+  if (!message.empty() && message[0] == '[') {
+    const std::string::size_type close = message.find("] ");
+    if (close != std::string::npos) message.erase(0, close + 2);
+  }
+  if (message.rfind("parse error", 0) == 0) {
+    const std::string::size_type colon = message.find(": ");
+    if (colon != std::string::npos) message.erase(0, colon + 2);
+  }
+  return message;
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ void VeltraneWorkspace::LoadModules() {
 void VeltraneWorkspace::Open(const std::string& file) {
   try {
     const std::string origin = file.empty() ? "<sample>" : file;
-    const ProductStructure structure = PSJsonReader::Read(
-        file.empty() ? std::string(kVeltraneSample) : PSFile::Read(file), origin);
+    const ProductStructure structure = ReadDocument(file, origin);
     auto session = std::make_unique<KORPSSession>();
     const std::size_t total = structure.references.size() + structure.instances.size() +
                               structure.repReferences.size() + structure.repInstances.size();
