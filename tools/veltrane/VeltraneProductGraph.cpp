@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "VeltraneError.h"
 #include "VeltraneFormat.h"
@@ -48,17 +49,17 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
     VeltraneNavigator::Objects children;
     code = VeltraneNavigator::Children(node.reference, children);
     if (FAILED(code)) Refused(node.id, "KORIPLMProducts::Iterator", code);
+    std::unordered_map<std::string, std::size_t> useOf;  // position in node.uses
     for (const KORBaseUnknown_var& child : children) {
       VeltraneAnswer reference = VeltraneNavigator::Reference(child);
       if (FAILED(reference.code) || !reference.object)
         Refused(VeltraneFormat::Id(child), "GetReferenceObject", reference.code);
       const std::string id = VeltraneFormat::Id(reference.object);
-      auto use = std::find_if(node.uses.begin(), node.uses.end(),
-                              [&](const auto& entry) { return entry.first == id; });
-      if (use == node.uses.end())
+      auto [use, added] = useOf.emplace(id, node.uses.size());
+      if (added)
         node.uses.emplace_back(id, 1);
       else
-        ++use->second;
+        ++node.uses[use->second].second;
     }
   }
 

@@ -1,0 +1,76 @@
+// Loading a product structure as veltrane does: the JSON text read into the document,
+// then checked and built into a host session, for structures of growing size.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "KORPSSession.h"
+#include "PSJsonReader.h"
+#include "PSJsonWriter.h"
+#include "PSSessionBuilder.h"
+
+namespace {
+
+// One root holding n instances of n/10 leaf references, each with two attributes and a
+// placement: the shape of a wide assembly of reused parts.
+std::string WideText(int n) {
+  ProductStructure structure;
+  structure.root = "root";
+  structure.references.push_back({{"root", "", "Root", {}}});
+  const int leaves = n / 10 > 0 ? n / 10 : 1;
+  for (int i = 0; i < leaves; ++i) {
+    PSReference leaf;
+    leaf.id = "leaf" + std::to_string(i);
+    leaf.attributes["PLM_ExternalID"].text = "P-" + std::to_string(i);
+    leaf.attributes["V_usage"].text = "3DPart";
+    structure.references.push_back(leaf);
+  }
+  for (int i = 0; i < n; ++i) {
+    PSInstance instance;
+    instance.id = "i" + std::to_string(i);
+    instance.father = "root";
+    instance.reference = "leaf" + std::to_string(i % leaves);
+    instance.placement.translation = {{double(i), 0.5 * i, 1.0}};
+    structure.instances.push_back(instance);
+  }
+  return PSJsonWriter::Write(structure);
+}
+
+void Read(benchmark::State& state) {
+  const std::string text = WideText(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(PSJsonReader::Read(text, "bench"));
+  state.counters["objects"] = static_cast<double>(state.range(0) + state.range(0) / 10 + 1);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(state.counters["objects"], benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+  state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void Build(benchmark::State& state) {
+  const ProductStructure structure =
+      PSJsonReader::Read(WideText(static_cast<int>(state.range(0))), "bench");
+  for (auto _ : state) {
+    KORPSSession session;
+    PSSessionBuilder::Build(structure, session, "bench", PSComponentTypes::HostBaseTypes());
+    benchmark::DoNotOptimize(session.Objects().data());
+  }
+  state.counters["objects"] = static_cast<double>(state.range(0) + state.range(0) / 10 + 1);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(state.counters["objects"], benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(Read)
+    ->Name("Read/Wide")
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Build)
+    ->Name("Build/Wide")
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
