@@ -40,7 +40,7 @@ void Read(benchmark::State& state) {
   const std::string text = WideText(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(PSJsonReader::Read(text, "bench"));
   state.counters["objects"] = static_cast<double>(state.range(0) + state.range(0) / 10 + 1);
-  state.counters["ns_per_object"] =
+  state.counters["time_per_object"] =
       benchmark::Counter(state.counters["objects"], benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
@@ -55,7 +55,7 @@ void Build(benchmark::State& state) {
     benchmark::DoNotOptimize(session.Objects().data());
   }
   state.counters["objects"] = static_cast<double>(state.range(0) + state.range(0) / 10 + 1);
-  state.counters["ns_per_object"] =
+  state.counters["time_per_object"] =
       benchmark::Counter(state.counters["objects"], benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
 }
