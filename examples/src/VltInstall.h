@@ -3,3 +3,5 @@
 
 // Types and the navigation extensions (KORIPrdObject, KORIPrdInstance).
 void VltInstallNavigation();
+// The knowledgeware extensions (KORIParmPublisher, KORILiteralsRoot).
+void VltInstallKnowledgeware();

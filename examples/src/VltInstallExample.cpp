@@ -19,5 +19,6 @@ void VltInstallExample() {
     KORExtensionDictionary::DeclareType(VltTypes::kRepresentationInstance,
                                         KORPSSession::BaseTypeOf(KORPSKind::RepInstance));
     VltInstallNavigation();
+    VltInstallKnowledgeware();
   });
 }
