@@ -5,3 +5,6 @@
 void VltInstallNavigation();
 // The knowledgeware extensions (KORIParmPublisher, KORILiteralsRoot).
 void VltInstallKnowledgeware();
+// Aggregation and placement: product children, products of an instance, product
+// defaults and positions.
+void VltInstallAggregation();

@@ -20,5 +20,6 @@ void VltInstallExample() {
                                         KORPSSession::BaseTypeOf(KORPSKind::RepInstance));
     VltInstallNavigation();
     VltInstallKnowledgeware();
+    VltInstallAggregation();
   });
 }

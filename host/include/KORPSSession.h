@@ -4,8 +4,9 @@
 // The session holds one reference on each object and releases them when it is
 // destroyed; Find and Objects lend their pointers. Objects are created with a
 // component type that the caller names; it must descend from the host base type of
-// its kind (BaseTypeOf). The host's client-core, navigator and navigation services are
-// installed on those base types, so every object answers them.
+// its kind (BaseTypeOf). The host's client-core, navigator and navigation services, the
+// products of a reference (KORIPLMProducts) and the movable of an instance (KORIMovable)
+// are installed on those base types, so every object answers them.
 //
 //   KORPSSession session;
 //   session.AddReference("root", "VltProduct", "Root");
@@ -18,6 +19,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "KORMathTransformation.h"
@@ -69,5 +71,9 @@ class KOR_HOST_API KORPSSession {
 
   std::vector<KORPSObject*> _objects;
   std::map<std::string, KORPSObject*> _byId;
+  // Per reference, in creation order: the objects whose father it is, and the
+  // instances of it; so that a walk of the structure costs what it visits.
+  std::unordered_map<const KORPSObject*, std::vector<KORPSObject*>> _childrenOf;
+  std::unordered_map<const KORPSObject*, std::vector<KORPSObject*>> _instancesOf;
   std::string _lastError;
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "KORIInstance.h"
+#include "KORIMovable.h"
 #include "KORIPLMClientCoreEntity.h"
 #include "KORIPLMClientCoreInstance.h"
 #include "KORIPLMClientCoreRepInstance.h"
@@ -18,6 +19,7 @@
 #include "KORPSClientCoreSpecializedEntity.h"
 #include "KORPSInstance.h"
 #include "KORPSModelAttributes.h"
+#include "KORPSMovable.h"
 #include "KORPSNavigator.h"
 #include "KORPSProducts.h"
 #include "KORPSRepInstances.h"
@@ -46,13 +48,15 @@ void KORPSSession::DeclareBaseTypes() {
     KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::RepInstance),
                                     IID_KORIPLMClientCoreRepInstance,
                                     &KORCreateExtension<KORPSClientCoreRepInstance>);
-    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Reference), IID_KORIPLMProducts,
-                                    &KORCreateExtension<KORPSProducts>);
     KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Reference), IID_KORIPLMRepInstances,
                                     &KORCreateExtension<KORPSRepInstances>);
     for (KORPSKind kind : {KORPSKind::Reference, KORPSKind::Instance})
       KORExtensionDictionary::Install(BaseTypeOf(kind), IID_KORIPrdNavigator,
                                       &KORCreateExtension<KORPSNavigator>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Reference), IID_KORIPLMProducts,
+                                    &KORCreateExtension<KORPSProducts>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Instance), IID_KORIMovable,
+                                    &KORCreateExtension<KORPSMovable>);
   });
 }
 
@@ -76,6 +80,8 @@ KORPSSession::~KORPSSession() {
   // Objects that someone still holds outlive the session; they must not reach it.
   for (KORPSObject* object : _objects) object->_session = nullptr;
   _byId.clear();
+  _childrenOf.clear();
+  _instancesOf.clear();
   while (!_objects.empty()) {
     KORPSObject* last = _objects.back();
     _objects.pop_back();
@@ -121,6 +127,8 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char
                       kind == KORPSKind::Instance ? placement : KORMathTransformation());
   _objects.push_back(object);
   _byId[id] = object;
+  if (father) _childrenOf[father].push_back(object);
+  if (kind == KORPSKind::Instance) _instancesOf[instantiated].push_back(object);
   return object;
 }
 
@@ -154,20 +162,13 @@ KORPSObject* KORPSSession::Find(const std::string& id) const {
 }
 
 std::vector<KORPSObject*> KORPSSession::InstancesOf(const KORPSObject* reference) const {
-  std::vector<KORPSObject*> result;
-  if (!reference) return result;
-  for (KORPSObject* object : _objects)
-    if (object->Kind() == KORPSKind::Instance && object->Instantiated() == reference)
-      result.push_back(object);
-  return result;
+  auto it = _instancesOf.find(reference);
+  return it == _instancesOf.end() ? std::vector<KORPSObject*>() : it->second;
 }
 
 std::vector<KORPSObject*> KORPSSession::ChildrenOf(const KORPSObject* reference) const {
-  std::vector<KORPSObject*> result;
-  if (!reference) return result;
-  for (KORPSObject* object : _objects)
-    if (object->Father() == reference) result.push_back(object);
-  return result;
+  auto it = _childrenOf.find(reference);
+  return it == _childrenOf.end() ? std::vector<KORPSObject*>() : it->second;
 }
 
 bool KORPSSession::IsWithin(const KORPSObject* reference, const KORPSObject* context) const {

@@ -50,6 +50,9 @@ for f in CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl QUENTARO_ZPI2_INTERNAL_Ve
   echo "$dyn" | grep -qE " T $f\$" || problem "$f is not exported under its plain name"
 done
 echo "$dyn" | grep -q RegisterVeltraneAdapt && problem "the registration function is exported"
+# The recursive step of the product children walk is private but exported with its class.
+echo "$dyn" | grep -qE "_ZN29KORPhyPrdProductChildrenAdapt27RecGetAllChildrenReferences" ||
+  problem "KORPhyPrdProductChildrenAdapt::RecGetAllChildrenReferences is not exported"
 
 while read -r cls; do
   case "$cls" in ''|'#'*) continue ;; esac

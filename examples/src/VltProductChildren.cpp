@@ -1,0 +1,4 @@
+#include "VltProductChildren.h"
+
+VltProductChildren::VltProductChildren() = default;
+VltProductChildren::~VltProductChildren() = default;

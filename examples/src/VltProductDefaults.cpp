@@ -1,0 +1,4 @@
+#include "VltProductDefaults.h"
+
+VltProductDefaults::VltProductDefaults() = default;
+VltProductDefaults::~VltProductDefaults() = default;

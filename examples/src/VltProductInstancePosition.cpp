@@ -1,0 +1,4 @@
+#include "VltProductInstancePosition.h"
+
+VltProductInstancePosition::VltProductInstancePosition() = default;
+VltProductInstancePosition::~VltProductInstancePosition() = default;

@@ -1,0 +1,4 @@
+#include "VltProductInstanceProducts.h"
+
+VltProductInstanceProducts::VltProductInstanceProducts() = default;
+VltProductInstanceProducts::~VltProductInstanceProducts() = default;

@@ -1,0 +1,172 @@
+#include "StepStructureBuilder.h"
+
+#include <TCollection_AsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDF_Tool.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopLoc_Location.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Trsf.hxx>
+#include <utility>
+
+namespace {
+
+constexpr char kExternalId[] = "PLM_ExternalID";
+
+std::string LabelName(const TDF_Label& label) {
+  Handle(TDataStd_Name) name;
+  if (!label.FindAttribute(TDataStd_Name::GetID(), name)) return {};
+  return TCollection_AsciiString(name->Get()).ToCString();
+}
+
+PSPlacement PlacementOf(const TopLoc_Location& location) {
+  const gp_Trsf trsf = location.Transformation();
+  PSPlacement placement;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column)
+      placement.rotation[static_cast<std::size_t>(3 * row + column)] =
+          trsf.Value(row + 1, column + 1);
+    placement.translation[static_cast<std::size_t>(row)] = trsf.Value(row + 1, 4);
+  }
+  return placement;
+}
+
+}  // namespace
+
+StepStructureBuilder::StepStructureBuilder(const std::map<std::string, StepProduct>& products)
+    : products_(products) {}
+
+std::string StepStructureBuilder::EntryOf(const TDF_Label& label) {
+  TCollection_AsciiString entry;
+  TDF_Tool::Entry(label, entry);
+  return entry.ToCString();
+}
+
+ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
+                                             const std::string& path) {
+  for (const TDF_Label& root : roots) Visit(root);
+  AssignReferenceIds();
+
+  ProductStructure document;
+  for (const std::string& entry : order_) {
+    const Node& node = nodes_.at(entry);
+    PSReference reference;
+    reference.id = node.id;
+    reference.name = node.product.name;
+    if (!node.product.id.empty()) reference.attributes[kExternalId] = StringValue(node.product.id);
+    document.references.push_back(reference);
+    if (node.isPart) {
+      PSRepReference rep;
+      rep.id = node.entry + "/shape";
+      rep.name = node.product.name;
+      document.repReferences.push_back(rep);
+      PSRepInstance repInstance;
+      repInstance.id = node.entry + "/shape-instance";
+      repInstance.name = node.product.name;
+      repInstance.father = node.id;
+      repInstance.reference = rep.id;
+      document.repInstances.push_back(repInstance);
+    }
+    for (const Component& component : node.components) {
+      const Node& referred = nodes_.at(component.referred);
+      PSInstance instance;
+      instance.id = component.entry;
+      instance.name = referred.product.name;
+      instance.father = node.id;
+      instance.reference = referred.id;
+      instance.placement = component.placement;
+      if (!referred.product.id.empty())
+        instance.attributes[kExternalId] = StringValue(referred.product.id);
+      document.instances.push_back(instance);
+    }
+  }
+
+  if (roots.Length() == 1) {
+    document.root = nodes_.at(EntryOf(roots.First())).id;
+    return document;
+  }
+  // Several top-level shapes: one added root assembles them all, each at the origin,
+  // so that no product of the file is lost.
+  PSReference root;
+  root.id = UnusedId("root");
+  root.name = FileStem(path);
+  for (const TDF_Label& label : roots) {
+    const Node& node = nodes_.at(EntryOf(label));
+    PSInstance instance;
+    instance.id = UnusedId(root.id + "/" + node.entry);
+    instance.name = node.product.name;
+    instance.father = root.id;
+    instance.reference = node.id;
+    if (!node.product.id.empty()) instance.attributes[kExternalId] = StringValue(node.product.id);
+    document.instances.push_back(instance);
+  }
+  document.root = root.id;
+  document.references.insert(document.references.begin(), root);
+  return document;
+}
+
+PSValue StepStructureBuilder::StringValue(const std::string& text) {
+  PSValue value;
+  value.kind = PSValue::Kind::String;
+  value.text = text;
+  return value;
+}
+std::string StepStructureBuilder::FileStem(const std::string& path) {
+  std::string stem = path.substr(path.find_last_of("/\\") + 1);
+  const std::size_t dot = stem.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
+}
+void StepStructureBuilder::Visit(const TDF_Label& label) {
+  const std::string entry = EntryOf(label);
+  if (nodes_.count(entry) != 0) return;
+  Node& node = nodes_[entry];  // map nodes stay in place while the map grows
+  node.entry = entry;
+  taken_.insert(entry);
+  auto product = products_.find(entry);
+  if (product != products_.end()) {
+    node.product = product->second;
+  } else {
+    node.product.name = LabelName(label);
+  }
+  order_.push_back(entry);
+
+  if (XCAFDoc_ShapeTool::IsAssembly(label)) {
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(label, components, Standard_False);
+    std::vector<Component> found;
+    for (const TDF_Label& component : components) {
+      TDF_Label referred;
+      if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
+      found.push_back({EntryOf(component), EntryOf(referred),
+                       PlacementOf(XCAFDoc_ShapeTool::GetLocation(component))});
+      taken_.insert(found.back().entry);
+      Visit(referred);
+    }
+    node.components = std::move(found);
+  } else {
+    node.isPart = !XCAFDoc_ShapeTool::GetShape(label).IsNull();
+    if (node.isPart) {
+      taken_.insert(node.entry + "/shape");
+      taken_.insert(node.entry + "/shape-instance");
+    }
+  }
+}
+// A reference is named by its product's id when that id is unique among the products
+// read and clashes with no other id; otherwise by its label's entry.
+void StepStructureBuilder::AssignReferenceIds() {
+  std::map<std::string, int> uses;
+  for (const std::string& entry : order_) ++uses[nodes_.at(entry).product.id];
+  for (const std::string& entry : order_) {
+    Node& node = nodes_.at(entry);
+    const std::string& id = node.product.id;
+    const bool unique = !id.empty() && uses[id] == 1 && taken_.count(id) == 0;
+    node.id = unique ? id : node.entry;
+  }
+  for (const std::string& entry : order_) taken_.insert(nodes_.at(entry).id);
+}
+std::string StepStructureBuilder::UnusedId(const std::string& wanted) {
+  std::string id = wanted;
+  for (int n = 2; taken_.count(id) != 0; ++n) id = wanted + "-" + std::to_string(n);
+  taken_.insert(id);
+  return id;
+}
