@@ -15,7 +15,19 @@ HRESULT KORComponentCore::Query(const IID& iid, void** out) {
     *out = _base;
     return S_OK;
   }
-  if (IsRemoved(iid)) return E_NOINTERFACE;
+  {
+    // A component keeps the answers it gave: its set of interfaces does not change
+    // while it lives, and a repeated query then costs no dictionary lookup.
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (std::find(_removed.begin(), _removed.end(), iid) != _removed.end()) return E_NOINTERFACE;
+    for (const auto& answer : _answers) {
+      if (answer.first == iid) {
+        AddRef();
+        *out = answer.second;
+        return S_OK;
+      }
+    }
+  }
   KORExtensionFactory factory = KORExtensionDictionary::Find(_type.c_str(), iid);
   if (!factory) return E_NOINTERFACE;
 
@@ -33,6 +45,7 @@ HRESULT KORComponentCore::Query(const IID& iid, void** out) {
       Bind(extension, this);
       _extensions.emplace_back(factory, extension);
     }
+    _answers.emplace_back(iid, extension);
   }
   AddRef();
   *out = extension;
@@ -50,6 +63,7 @@ void KORComponentCore::Destroy() noexcept {
   {
     std::lock_guard<std::mutex> lock(_mutex);
     extensions.swap(_extensions);
+    _answers.clear();
   }
   // Extensions go first: they may still look at their component while they die.
   for (auto it = extensions.rbegin(); it != extensions.rend(); ++it) delete it->second;

@@ -41,6 +41,7 @@ class KORComponentCore {
   std::string _type;
   mutable std::mutex _mutex;
   std::vector<std::pair<KORExtensionFactory, KORBaseUnknown*>> _extensions;
+  std::vector<std::pair<IID, KORBaseUnknown*>> _answers;  // interface -> extension given
   std::vector<IID> _removed;
 };
 
