@@ -1,18 +1,47 @@
 #include "VeltraneProperties.h"
 
-#include "KORPSObject.h"
+#include "KORGlobalFunctions.h"
+#include "KORIInstance.h"
+#include "KORIParmPublisher.h"
+#include "KORKweInstanceAdapter.h"
 
-std::vector<std::pair<std::string, KORPSValue>> VeltraneProperties::Read(
-    const KORBaseUnknown* object) {
-  const KORPSObject* psObject = KORPSObject::Of(object);
-  if (!psObject) return {};
-  return psObject->Attributes();
+namespace {
+
+KORPSValue FromValue(const KORIValue& value) {
+  switch (value.GetKind()) {
+    case KORPSValue::Boolean:
+      return KORPSValue::OfBoolean(value.ValueAsBoolean() != FALSE);
+    case KORPSValue::Integer:
+      return KORPSValue::OfInteger(value.ValueAsInteger());
+    case KORPSValue::Real:
+      return KORPSValue::OfReal(value.ValueAsReal());
+    case KORPSValue::String:
+      break;
+  }
+  return KORPSValue::OfString(value.ValueAsString().Text());
+}
+
+}  // namespace
+
+HRESULT VeltraneProperties::Read(KORBaseUnknown* object, Values& values) {
+  KORIParmPublisher_var publisher(object);
+  // The knowledgeware instance is the host's own base class behind the publisher.
+  const auto* kwe = dynamic_cast<const KORKweInstanceAdapter*>(publisher.Get());
+  KORIInstance_var instance(object);
+  if (!kwe || !instance) return E_NOINTERFACE;
+  KORListValKORUnicodeString names;
+  const HRESULT code = kwe->List(names);
+  if (FAILED(code)) return code;
+  for (int i = 1; i <= names.Size(); ++i) {
+    KORIValue_var value(KORAttach, instance->GetAttributeValue(names[i]));
+    if (value.Get()) values.emplace_back(names[i].Text(), FromValue(*value.Get()));
+  }
+  return S_OK;
 }
 
 HRESULT VeltraneProperties::Write(KORBaseUnknown* object, const std::string& name,
                                   const KORPSValue& value) {
-  KORPSObject* psObject = KORPSObject::Of(object);
-  if (!psObject) return E_FAIL;
-  psObject->SetAttribute(name, value);
-  return S_OK;
+  KORIInstance_var instance(object);
+  if (!instance) return E_NOINTERFACE;
+  return instance->SetAttributeValue(KORUnicodeString(name), KORGlobalFunctions::NewValue(value));
 }

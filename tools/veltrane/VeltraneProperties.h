@@ -1,7 +1,9 @@
 // VeltraneProperties: the attribute values of an object, read and written for `show`
-// and `set`. Until the host's property interfaces are there, values are read from and
-// written to the session's own store of the object (KORPSObject), which is where those
-// interfaces keep them. Stateless; not thread-safe (the session is not).
+// and `set` through the knowledgeware layer: the names from the object's knowledgeware
+// instance (the KORIParmPublisher extension, an adaptor of the library on the example
+// module's types), the values through the object's KORIInstance, which writes the
+// value where every other path reads it. Stateless; not thread-safe (the session is
+// not).
 #pragma once
 
 #include <string>
@@ -13,8 +15,11 @@
 
 class VeltraneProperties {
  public:
-  // The object's attributes in the order they were first set.
-  static std::vector<std::pair<std::string, KORPSValue>> Read(const KORBaseUnknown* object);
-  // Writes one attribute; E_FAIL when the object is no object of a session.
+  using Values = std::vector<std::pair<std::string, KORPSValue>>;
+
+  // The object's attributes in the order of the knowledgeware instance's list; the
+  // code of the first refusal met (E_NOINTERFACE when an interface is missing).
+  static HRESULT Read(KORBaseUnknown* object, Values& values);
+  // Writes one attribute through KORIInstance::SetAttributeValue and returns its code.
   static HRESULT Write(KORBaseUnknown* object, const std::string& name, const KORPSValue& value);
 };

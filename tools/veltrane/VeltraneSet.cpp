@@ -63,8 +63,10 @@ void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std:
   if (!kind.empty()) {
     wanted = KindNamed(kind);
   } else {
-    for (const auto& [name, present] : VeltraneProperties::Read(object))
-      if (name == attribute) wanted = present.kind;
+    VeltraneProperties::Values present;
+    (void)VeltraneProperties::Read(object, present);  // no values: the value is a string
+    for (const auto& [name, old] : present)
+      if (name == attribute) wanted = old.kind;
   }
   const HRESULT code =
       VeltraneProperties::Write(object, attribute, Parse(value, wanted, attribute));

@@ -3,6 +3,7 @@
 #include "KORPSObject.h"
 #include "VeltraneCommands.h"
 #include "VeltraneFormat.h"
+#include "VeltraneKnowledgeware.h"
 #include "VeltraneNavigator.h"
 #include "VeltraneProperties.h"
 #include "VeltraneTable.h"
@@ -78,13 +79,24 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   const HRESULT absoluteCode = VeltraneNavigator::AbsolutePosition(object, absolute);
   answers.emplace_back("absolutePosition", Placement(absoluteCode, absolute));
 
-  Shown attributes{"", VeltraneJson::object()};
-  for (const auto& [name, value] : VeltraneProperties::Read(object)) {
+  answers.emplace_back("owner", Object(VeltraneKnowledgeware::Owner(object)));
+  VeltraneNavigator::Objects kweChildren;
+  const HRESULT kweChildrenCode = VeltraneKnowledgeware::DirectChildren(object, kweChildren);
+  answers.emplace_back("knowledgewareChildren", List(kweChildrenCode, kweChildren));
+  answers.emplace_back("literalsRoot", Object(VeltraneKnowledgeware::LiteralsRoot(object)));
+  VeltraneProperties::Values values;
+  const HRESULT valuesCode = VeltraneProperties::Read(object, values);
+  Shown attributes{
+      "", {{"code", VeltraneFormat::Code(valuesCode)}, {"values", VeltraneJson::object()}}};
+  for (const auto& [name, value] : values) {
     attributes.text +=
         (attributes.text.empty() ? "" : ", ") + name + "=" + VeltraneFormat::Value(value);
-    attributes.json[name] = VeltraneFormat::ValueJson(value);
+    attributes.json["values"][name] = VeltraneFormat::ValueJson(value);
   }
-  if (attributes.text.empty()) attributes.text = "none";
+  if (FAILED(valuesCode))
+    attributes.text = "- (" + VeltraneFormat::Code(valuesCode) + ")";
+  else if (attributes.text.empty())
+    attributes.text = "none";
   answers.emplace_back("attributes", std::move(attributes));
 
   const KORPSObject* psObject = KORPSObject::Of(object);
