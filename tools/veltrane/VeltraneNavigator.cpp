@@ -2,6 +2,7 @@
 
 #include "KORIPLMNavEntityPosition.h"
 #include "KORIPLMProducts.h"
+#include "KORIPLMRepInstances.h"
 #include "KORIPrdIterator.h"
 #include "KORIPrdObject.h"
 #include "KORIPrdProductChildren.h"
@@ -75,6 +76,15 @@ HRESULT VeltraneNavigator::Children(KORBaseUnknown* product, Objects& children) 
   KORHeldRef<KORIPrdIterator> iterator;
   const HRESULT code = products->Iterator(iterator.Out(), IID_KORIPrdObject, 0);
   Drain(iterator.Get(), children);
+  return code;
+}
+
+HRESULT VeltraneNavigator::RepInstances(KORBaseUnknown* reference, Objects& repInstances) {
+  KORIPLMRepInstances_var reps(reference);
+  if (!reps) return E_NOINTERFACE;
+  KORHeldRef<KORIPrdIterator> iterator;
+  const HRESULT code = reps->GetRepInstancesIterator(iterator.Out());
+  Drain(iterator.Get(), repInstances);
   return code;
 }
 

@@ -1,7 +1,8 @@
 // VeltraneNavigator: the questions that veltrane asks of a product structure, each
 // answered by the interfaces that the example module's adapters implement on the
 // session's components (KORIPrdObject, KORIPrdProductChildren, KORIPLMProducts,
-// KORIPLMNavEntityPosition). Nothing here reads the session directly.
+// KORIPLMNavEntityPosition), and the host's KORIPLMRepInstances for the representations
+// under a reference. Nothing here reads the session directly.
 //
 // Objects are handed back in handles that hold one reference each; arguments are lent.
 // Stateless; each call runs on the caller's thread.
@@ -38,6 +39,9 @@ class VeltraneNavigator {
 
   // The instances directly under a product (KORIPLMProducts::Iterator), in order.
   static HRESULT Children(KORBaseUnknown* product, Objects& children);
+  // The representation instances directly under a reference (the host's
+  // KORIPLMRepInstances), in order.
+  static HRESULT RepInstances(KORBaseUnknown* reference, Objects& repInstances);
   // How many products lie directly under a product (KORIPLMProducts::Count).
   static HRESULT ChildCount(KORBaseUnknown* product, int& count);
   // The distinct references below a product (GetAllChildrenReferences).

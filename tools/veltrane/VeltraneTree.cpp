@@ -1,6 +1,7 @@
 // tree: a depth-first walk of the expanded tree, kept on an explicit stack so that deep
 // structures do not exhaust the call stack. Each occurrence's absolute placement is the
-// composition of the positions of the instances on its path, from the root down.
+// composition of the positions of the instances on its path, from the root down; the
+// representations under an occurrence's reference come first, marked "=".
 #include <vector>
 
 #include "VeltraneCommands.h"
@@ -29,6 +30,33 @@ void ChildrenOf(KORBaseUnknown* reference, Level& level) {
   if (FAILED(code)) Refused(reference, "KORIPLMProducts::Iterator", code);
 }
 
+// The representations under a reference, as leaves of the occurrence that stands for
+// it: their placement is the occurrence's.
+void Representations(KORBaseUnknown* reference, const Level& level, bool json,
+                     VeltraneJson& occurrences, std::ostream& out) {
+  VeltraneNavigator::Objects reps;
+  HRESULT code = VeltraneNavigator::RepInstances(reference, reps);
+  if (FAILED(code)) Refused(reference, "GetRepInstancesIterator", code);
+  for (const KORBaseUnknown_var& rep : reps) {
+    VeltraneAnswer representation = VeltraneNavigator::Reference(rep);
+    if (FAILED(representation.code) || !representation.object)
+      Refused(rep, "GetReferenceObject", representation.code);
+    std::vector<std::string> path = level.path;
+    path.push_back(VeltraneFormat::Id(rep));
+    if (json) {
+      occurrences.push_back({{"path", path},
+                             {"representationInstance", VeltraneFormat::Id(rep)},
+                             {"name", VeltraneFormat::Name(rep)},
+                             {"representation", VeltraneFormat::Id(representation.object)},
+                             {"representationName", VeltraneFormat::Name(representation.object)},
+                             {"absolute", VeltraneFormat::PlacementJson(level.absolute)}});
+    } else {
+      out << std::string(2 * path.size(), ' ') << "= " << VeltraneFormat::Label(rep) << " -> "
+          << VeltraneFormat::Label(representation.object) << "\n";
+    }
+  }
+}
+
 }  // namespace
 
 void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& out) {
@@ -37,6 +65,7 @@ void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& o
   if (!json) out << VeltraneFormat::Label(root) << "\n";
 
   std::vector<Level> stack(1);
+  Representations(root, stack.back(), json, occurrences, out);
   ChildrenOf(root, stack.back());
   while (!stack.empty()) {
     Level& level = stack.back();
@@ -69,6 +98,7 @@ void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& o
           << VeltraneFormat::Label(reference.object) << " "
           << VeltraneFormat::Placement(below.absolute) << "\n";
     }
+    Representations(reference.object, below, json, occurrences, out);
     ChildrenOf(reference.object, below);
     stack.push_back(std::move(below));  // level is not used past this point
   }
