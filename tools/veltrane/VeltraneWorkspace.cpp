@@ -27,6 +27,7 @@ namespace {
 
 // Below this many objects a load is quick enough to need no progress line.
 constexpr std::size_t kProgressFrom = 20000;
+constexpr std::size_t kReadingNoticeFrom = 4 << 20;  // bytes
 
 PSSessionBuilder::Progress ProgressOnTerminal(const std::string& origin, std::size_t total) {
   if (total < kProgressFrom || !VELTRANE_ISATTY(2)) return PSSessionBuilder::Progress();
@@ -65,7 +66,11 @@ ProductStructure ReadDocument(const std::string& file, const std::string& origin
     throw ProductStructureError(file + ": this veltrane was built without the STEP reader");
 #endif
   }
-  return PSJsonReader::Read(PSFile::Read(file), origin);
+  const std::string text = PSFile::Read(file);
+  // Reading a large file takes a while before the build's progress can start.
+  if (text.size() >= kReadingNoticeFrom && VELTRANE_ISATTY(2))
+    std::fprintf(stderr, "veltrane: reading %s (%zu MB)\n", file.c_str(), text.size() >> 20);
+  return PSJsonReader::Read(text, origin);
 }
 
 }  // namespace
