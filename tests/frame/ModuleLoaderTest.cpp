@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "KORComponent.h"
 #include "KORIPrdIterator.h"
 #include "KORMetaClass.h"
 #include "KOROMModule.h"
@@ -21,6 +22,17 @@ TEST(ModuleLoader, RegistersTheModuleOnceThroughItsTable) {
                                            KORIPrdIterator::MetaObject(),
                                            &CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl,
                                            nullptr, 1));
+}
+
+// The example module carries the same frame: loading it by name runs its one
+// registration, which declares its types (this test does not link the module).
+TEST(ModuleLoader, LoadsTheExampleModuleThroughItsTable) {
+  EXPECT_FALSE(KORExtensionDictionary::IsDeclared("VltProduct"));
+  std::string error;
+  ASSERT_EQ(KOROMModuleLoader::Load("VeltraneExample", &error), S_OK) << error;
+  EXPECT_EQ(KOROMModuleLoader::RegistrationCount("VeltraneExample"), 1);
+  EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltProduct", "PLMCoreReference"));
+  EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltRepresentationInstance", "PLMCoreRepInstance"));
 }
 
 TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
