@@ -44,7 +44,8 @@ TEST(KnowledgewareIteratorEnd, TheLastItemIsHandedOverOnce) {
     ASSERT_FALSE(!publisher);
     // A walk that reused its handle would hand the shape over until a visit failed: the
     // fifth visit is refused so that such a walk ends with five records, not never.
-    KORHeldRef<KORTestKit::RecordingVisitor> visitor(KORAttach, new KORTestKit::RecordingVisitor(5));
+    KORHeldRef<KORTestKit::RecordingVisitor> visitor(KORAttach,
+                                                     new KORTestKit::RecordingVisitor(5));
     publisher->VisitChildren(visitor.Get(), 0);
     ASSERT_EQ(visitor->Visited().size(), 1u) << visitor->Joined();
     EXPECT_EQ(visitor->Visited()[0], "KORBaseUnknown");
