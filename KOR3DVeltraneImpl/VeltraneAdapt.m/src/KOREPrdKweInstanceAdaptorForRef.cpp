@@ -12,11 +12,15 @@ namespace bodies = KOREPrdKweBodies;
 namespace {
 
 // Hands visitor each item of iterator while hr and Next succeed; the running result
-// comes back, changed only by Visit.
+// comes back, changed only by Visit. Each Next gets an empty handle: an iterator may
+// succeed at its end and leave the handle as it was, which must end the walk rather
+// than hand the last item over again.
 HRESULT VisitItems(KORIPrdIterator& iterator, KORIVisitor& visitor, HRESULT hr) {
-  KORBaseUnknown_var item;
-  while (SUCCEEDED(iterator.Next(item)) && !!item && SUCCEEDED(hr)) hr = visitor.Visit(item);
-  return hr;
+  for (;;) {
+    KORBaseUnknown_var item;
+    if (FAILED(iterator.Next(item)) || !item || FAILED(hr)) return hr;
+    hr = visitor.Visit(item);
+  }
 }
 
 }  // namespace
