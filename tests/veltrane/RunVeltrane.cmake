@@ -6,7 +6,8 @@
 #   ARGS       its arguments, "|"-separated
 #   CODE       the exit code wanted (0 by default)
 #   GOLDEN     a file that stdout must equal; CONTAINS a text that stdout must contain
-#   STDERR     a text that stderr must contain (when CODE is not 0, stdout must be empty)
+#   STDERR     a text that stderr must contain; without it a successful run must leave
+#              stderr empty, and a failed run must always leave stdout empty
 #   UNTOUCHED  a file of SCRATCH whose content (or absence) the run must leave as it was
 #   SETUP      "|"-separated pairs FILE|TEXT written into SCRATCH before the run
 #   NEXT_ARGS, NEXT_GOLDEN, NEXT_CONTAINS  a second run, which must exit 0
@@ -72,6 +73,9 @@ if(STDERR)
   if(at EQUAL -1)
     message(FATAL_ERROR "stderr lacks \"${STDERR}\":\n${err}")
   endif()
+endif()
+if(CODE EQUAL 0 AND NOT STDERR AND NOT err STREQUAL "")
+  message(FATAL_ERROR "a successful run wrote to stderr (which is no terminal here):\n${err}")
 endif()
 if(NOT CODE EQUAL 0 AND NOT out STREQUAL "")
   message(FATAL_ERROR "a failed run wrote to stdout:\n${out}")
