@@ -8,6 +8,7 @@
 // thread-safe.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ class KOR_HOST_API KORPSObject : public KORComponent {
   const std::vector<std::pair<std::string, KORPSValue>>& Attributes() const noexcept {
     return _attributes;
   }
+  // Marks the attribute read-only for the knowledgeware instance (KORIInstance), or
+  // writable again; the model attributes still write it.
+  void SetReadOnly(const std::string& name, bool readOnly);
+  bool IsReadOnly(const std::string& name) const;
 
   // The session object behind any part of a component, or null when it is none.
   static KORPSObject* Of(const KORBaseUnknown* object) noexcept;
@@ -62,4 +67,5 @@ class KOR_HOST_API KORPSObject : public KORComponent {
   KORPSObject* _instantiated;  // one reference held, or null
   KORMathTransformation _placement;
   std::vector<std::pair<std::string, KORPSValue>> _attributes;
+  std::set<std::string> _readOnly;
 };

@@ -36,6 +36,15 @@ const KORPSValue* KORPSObject::FindAttribute(const std::string& name) const {
   return nullptr;
 }
 
+void KORPSObject::SetReadOnly(const std::string& name, bool readOnly) {
+  if (readOnly)
+    _readOnly.insert(name);
+  else
+    _readOnly.erase(name);
+}
+
+bool KORPSObject::IsReadOnly(const std::string& name) const { return _readOnly.count(name) != 0; }
+
 KORPSObject* KORPSObject::Of(const KORBaseUnknown* object) noexcept {
   if (!object) return nullptr;
   return dynamic_cast<KORPSObject*>(const_cast<KORBaseUnknown*>(object->BaseObjectNoCall()));

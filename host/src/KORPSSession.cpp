@@ -3,20 +3,26 @@
 #include <mutex>
 #include <set>
 
+#include "KORIInstance.h"
 #include "KORIPLMClientCoreEntity.h"
 #include "KORIPLMClientCoreInstance.h"
 #include "KORIPLMClientCoreRepInstance.h"
 #include "KORIPLMClientCoreSpecializedEntity.h"
 #include "KORIMovable.h"
 #include "KORIPLMProducts.h"
+#include "KORIPLMRepInstances.h"
 #include "KORIPrdNavigator.h"
+#include "KORIPsiModelAttributes.h"
 #include "KORPSClientCoreEntity.h"
 #include "KORPSClientCoreInstance.h"
 #include "KORPSClientCoreRepInstance.h"
 #include "KORPSClientCoreSpecializedEntity.h"
+#include "KORPSInstance.h"
+#include "KORPSModelAttributes.h"
 #include "KORPSMovable.h"
 #include "KORPSNavigator.h"
 #include "KORPSProducts.h"
+#include "KORPSRepInstances.h"
 
 namespace {
 const KORPSKind kKinds[] = {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference,
@@ -33,12 +39,17 @@ void KORPSSession::DeclareBaseTypes() {
                                       &KORCreateExtension<KORPSClientCoreSpecializedEntity>);
       KORExtensionDictionary::Install(type, IID_KORIPLMClientCoreEntity,
                                       &KORCreateExtension<KORPSClientCoreEntity>);
+      KORExtensionDictionary::Install(type, IID_KORIInstance, &KORCreateExtension<KORPSInstance>);
+      KORExtensionDictionary::Install(type, IID_KORIPsiModelAttributes,
+                                      &KORCreateExtension<KORPSModelAttributes>);
     }
     KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Instance), IID_KORIPLMClientCoreInstance,
                                     &KORCreateExtension<KORPSClientCoreInstance>);
     KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::RepInstance),
                                     IID_KORIPLMClientCoreRepInstance,
                                     &KORCreateExtension<KORPSClientCoreRepInstance>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Reference), IID_KORIPLMRepInstances,
+                                    &KORCreateExtension<KORPSRepInstances>);
     for (KORPSKind kind : {KORPSKind::Reference, KORPSKind::Instance})
       KORExtensionDictionary::Install(BaseTypeOf(kind), IID_KORIPrdNavigator,
                                       &KORCreateExtension<KORPSNavigator>);

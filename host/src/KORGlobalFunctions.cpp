@@ -1,0 +1,18 @@
+#include "KORGlobalFunctions.h"
+
+#include "KORHostFaults.h"
+#include "KORPSTypeDictionary.h"
+#include "KORPSValueObject.h"
+
+KORITypeDictionary_var KORGlobalFunctions::GetTypeDictionary() {
+  if (FAILED(KORHostFaults::Enter("KORGlobalFunctions::GetTypeDictionary")))
+    return KORITypeDictionary_var();
+  KORITypeDictionary* dictionary = KORPSTypeDictionary::Instance();
+  dictionary->AddRef();
+  return KORITypeDictionary_var(KORAttach, dictionary);
+}
+
+KORIValue_var KORGlobalFunctions::NewValue(const KORPSValue& value) {
+  if (FAILED(KORHostFaults::Enter("KORGlobalFunctions::NewValue"))) return KORIValue_var();
+  return KORIValue_var(KORAttach, new KORPSValueObject(value));
+}
