@@ -19,6 +19,7 @@ void VltInstallExample() {
     KORExtensionDictionary::DeclareType(VltTypes::kRepresentationInstance,
                                         KORPSSession::BaseTypeOf(KORPSKind::RepInstance));
     VltInstallNavigation();
+    VltInstallKnowledgeware();
     VltInstallAggregation();
   });
 }

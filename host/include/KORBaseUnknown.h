@@ -92,4 +92,6 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
   friend class KORComponentCore;
   KORComponentCore* _core;      // the component this object belongs to, or null if standalone
   unsigned long _ownRefs;       // reference count of a standalone object
+  KORBaseUnknown* _livePrevious;  // the host's list of live objects, for the test kit
+  KORBaseUnknown* _liveNext;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 #include "KORHostFaults.h"
 
@@ -15,7 +14,19 @@ HRESULT KORComponentCore::Query(const IID& iid, void** out) {
     *out = _base;
     return S_OK;
   }
-  if (IsRemoved(iid)) return E_NOINTERFACE;
+  {
+    // A component keeps the answers it gave: its set of interfaces does not change
+    // while it lives, and a repeated query then costs no dictionary lookup.
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (std::find(_removed.begin(), _removed.end(), iid) != _removed.end()) return E_NOINTERFACE;
+    for (const auto& answer : _answers) {
+      if (answer.first == iid) {
+        AddRef();
+        *out = answer.second;
+        return S_OK;
+      }
+    }
+  }
   KORExtensionFactory factory = KORExtensionDictionary::Find(_type.c_str(), iid);
   if (!factory) return E_NOINTERFACE;
 
@@ -33,6 +44,7 @@ HRESULT KORComponentCore::Query(const IID& iid, void** out) {
       Bind(extension, this);
       _extensions.emplace_back(factory, extension);
     }
+    _answers.emplace_back(iid, extension);
   }
   AddRef();
   *out = extension;
@@ -50,6 +62,7 @@ void KORComponentCore::Destroy() noexcept {
   {
     std::lock_guard<std::mutex> lock(_mutex);
     extensions.swap(_extensions);
+    _answers.clear();
   }
   // Extensions go first: they may still look at their component while they die.
   for (auto it = extensions.rbegin(); it != extensions.rend(); ++it) delete it->second;
@@ -73,14 +86,15 @@ bool KORComponentCore::IsRemoved(const IID& iid) const {
 
 namespace {
 
-struct LiveSet {
+struct LiveList {
   std::mutex mutex;
-  std::unordered_set<const KORBaseUnknown*> objects;
+  KORBaseUnknown* first = nullptr;
+  std::size_t size = 0;
 };
 
 // Never destroyed, so that objects that die during exit still find it.
-LiveSet& Live() {
-  static LiveSet* const live = new LiveSet;
+LiveList& Live() {
+  static LiveList* const live = new LiveList;
   return *live;
 }
 
@@ -96,24 +110,38 @@ InterfaceNameTable& Names() {
 
 }  // namespace
 
-void KORLiveObjects::Add(const KORBaseUnknown* object) {
-  LiveSet& live = Live();
+void KORLiveObjects::Add(KORBaseUnknown* object) noexcept {
+  LiveList& live = Live();
   std::lock_guard<std::mutex> lock(live.mutex);
-  live.objects.insert(object);
+  if (KORComponentCore::LivePrevious(object) || live.first == object) return;
+  KORComponentCore::LiveNext(object) = live.first;
+  if (live.first) KORComponentCore::LivePrevious(live.first) = object;
+  live.first = object;
+  ++live.size;
 }
 
-void KORLiveObjects::Remove(const KORBaseUnknown* object) {
-  LiveSet& live = Live();
+void KORLiveObjects::Remove(KORBaseUnknown* object) noexcept {
+  LiveList& live = Live();
   std::lock_guard<std::mutex> lock(live.mutex);
-  live.objects.erase(object);
+  KORBaseUnknown*& previous = KORComponentCore::LivePrevious(object);
+  KORBaseUnknown*& next = KORComponentCore::LiveNext(object);
+  if (!previous && live.first != object) return;  // not in the list
+  if (previous)
+    KORComponentCore::LiveNext(previous) = next;
+  else
+    live.first = next;
+  if (next) KORComponentCore::LivePrevious(next) = previous;
+  previous = nullptr;
+  next = nullptr;
+  --live.size;
 }
 
 std::vector<KORLiveObject> KORObjectRegistry::Snapshot() {
-  LiveSet& live = Live();
+  LiveList& live = Live();
   std::lock_guard<std::mutex> lock(live.mutex);
   std::vector<KORLiveObject> result;
-  result.reserve(live.objects.size());
-  for (const KORBaseUnknown* object : live.objects) {
+  result.reserve(live.size);
+  for (KORBaseUnknown* object = live.first; object; object = KORComponentCore::LiveNext(object)) {
     KORLiveObject entry;
     entry.object = object;
     if (KORComponentCore* core = KORComponentCore::Of(object)) {

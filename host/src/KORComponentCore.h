@@ -32,6 +32,8 @@ class KORComponentCore {
   static void Bind(KORBaseUnknown* object, KORComponentCore* core) noexcept { object->_core = core; }
   static KORComponentCore* Of(const KORBaseUnknown* object) noexcept { return object->_core; }
   static unsigned long& OwnRefs(KORBaseUnknown* object) noexcept { return object->_ownRefs; }
+  static KORBaseUnknown*& LivePrevious(KORBaseUnknown* object) noexcept { return object->_livePrevious; }
+  static KORBaseUnknown*& LiveNext(KORBaseUnknown* object) noexcept { return object->_liveNext; }
 
  private:
   void Destroy() noexcept;
@@ -41,13 +43,16 @@ class KORComponentCore {
   std::string _type;
   mutable std::mutex _mutex;
   std::vector<std::pair<KORExtensionFactory, KORBaseUnknown*>> _extensions;
+  std::vector<std::pair<IID, KORBaseUnknown*>> _answers;  // interface -> extension given
   std::vector<IID> _removed;
 };
 
-// The registry of live objects (base objects of components and standalone objects).
+// The registry of live objects (base objects of components and standalone objects): a
+// list threaded through the objects themselves, so that adding and removing cost no
+// allocation and no hashing.
 namespace KORLiveObjects {
-void Add(const KORBaseUnknown* object);
-void Remove(const KORBaseUnknown* object);
+void Add(KORBaseUnknown* object) noexcept;
+void Remove(KORBaseUnknown* object) noexcept;
 }  // namespace KORLiveObjects
 
 // Name -> IID of every interface whose meta-class was created.

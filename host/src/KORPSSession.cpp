@@ -4,11 +4,11 @@
 #include <set>
 
 #include "KORIInstance.h"
+#include "KORIMovable.h"
 #include "KORIPLMClientCoreEntity.h"
 #include "KORIPLMClientCoreInstance.h"
 #include "KORIPLMClientCoreRepInstance.h"
 #include "KORIPLMClientCoreSpecializedEntity.h"
-#include "KORIMovable.h"
 #include "KORIPLMProducts.h"
 #include "KORIPLMRepInstances.h"
 #include "KORIPrdNavigator.h"

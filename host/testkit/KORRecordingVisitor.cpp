@@ -4,12 +4,17 @@
 
 namespace KORTestKit {
 
-RecordingVisitor::RecordingVisitor(int failAt, HRESULT refusal)
-    : _failAt(failAt), _refusal(refusal) {}
+RecordingVisitor::RecordingVisitor(int failAt, HRESULT refusal, Label label)
+    : _failAt(failAt), _refusal(refusal), _label(label) {}
 
 HRESULT RecordingVisitor::Visit(KORBaseUnknown* object) {
   const KORPSObject* ps = KORPSObject::Of(object);
-  _visited.push_back(!object ? "(null)" : ps ? ps->Id() : object->IsA());
+  if (!object)
+    _visited.push_back("(null)");
+  else if (!ps)
+    _visited.push_back(object->IsA());
+  else
+    _visited.push_back(_label == Id ? ps->Id() : ps->Id() + ":" + object->IsA());
   return static_cast<int>(_visited.size()) == _failAt ? _refusal : S_OK;
 }
 

@@ -1,0 +1,4 @@
+#include "VltLiteralsRoot.h"
+
+VltLiteralsRoot::VltLiteralsRoot() = default;
+VltLiteralsRoot::~VltLiteralsRoot() = default;

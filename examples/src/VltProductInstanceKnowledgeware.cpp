@@ -1,0 +1,4 @@
+#include "VltProductInstanceKnowledgeware.h"
+
+VltProductInstanceKnowledgeware::VltProductInstanceKnowledgeware() = default;
+VltProductInstanceKnowledgeware::~VltProductInstanceKnowledgeware() = default;

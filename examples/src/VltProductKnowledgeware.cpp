@@ -1,0 +1,4 @@
+#include "VltProductKnowledgeware.h"
+
+VltProductKnowledgeware::VltProductKnowledgeware() = default;
+VltProductKnowledgeware::~VltProductKnowledgeware() = default;

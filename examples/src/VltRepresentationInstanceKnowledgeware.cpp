@@ -1,0 +1,4 @@
+#include "VltRepresentationInstanceKnowledgeware.h"
+
+VltRepresentationInstanceKnowledgeware::VltRepresentationInstanceKnowledgeware() = default;
+VltRepresentationInstanceKnowledgeware::~VltRepresentationInstanceKnowledgeware() = default;

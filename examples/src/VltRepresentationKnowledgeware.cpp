@@ -1,0 +1,4 @@
+#include "VltRepresentationKnowledgeware.h"
+
+VltRepresentationKnowledgeware::VltRepresentationKnowledgeware() = default;
+VltRepresentationKnowledgeware::~VltRepresentationKnowledgeware() = default;
