@@ -16,7 +16,10 @@ class KORAttributeInfos {
   KORAttributeInfos() = default;
   KORAttributeInfos(KORIType_var type, KORUnicodeString name, KORBoolean mandatory,
                     KORBoolean writable)
-      : _type(std::move(type)), _name(std::move(name)), _mandatory(mandatory), _writable(writable) {}
+      : _type(std::move(type)),
+        _name(std::move(name)),
+        _mandatory(mandatory),
+        _writable(writable) {}
 
   KORIType_var Type() const { return _type; }
   KORUnicodeString Name() const { return _name; }

@@ -9,8 +9,8 @@ HRESULT KORPSPropertiesForApplication::SetApplicationNatureValue(const KORIValue
 }
 
 HRESULT KORPSPropertiesForApplication::SetApplicationDisciplineValue(const KORIValue* value) {
-  return Store("KORIPsiPLMPropertiesForApplication::SetApplicationDisciplineValue",
-               "V_discipline", value);
+  return Store("KORIPsiPLMPropertiesForApplication::SetApplicationDisciplineValue", "V_discipline",
+               value);
 }
 
 HRESULT KORPSPropertiesForApplication::SetApplicationUsageValue(const KORIValue* value) {

@@ -26,9 +26,8 @@ TEST_F(Properties, NoRefusedWriteGoesToTheApplicationLevel) {
     KORHostFaults::Clear();
     EXPECT_EQ(part->SetValue("V_usage", value, nullptr), E_FAIL);
     EXPECT_EQ(Props("derived")->SetValue("V_usage", value, nullptr), E_FAIL);
-    EXPECT_EQ(KORHostFaults::CallsOf(
-                  "KORIPsiPLMPropertiesForApplication::SetApplicationUsageValue"),
-              0);
+    EXPECT_EQ(
+        KORHostFaults::CallsOf("KORIPsiPLMPropertiesForApplication::SetApplicationUsageValue"), 0);
     EXPECT_TRUE(DerivedAdaptor::UsageWrites().empty());
     EXPECT_EQ(Stored("part", "V_usage"), "before");
   }

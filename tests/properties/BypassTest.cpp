@@ -23,7 +23,8 @@ TEST_F(Properties, RefusedWritesOfTheThreeGoToTheApplicationLevel) {
   EXPECT_EQ(KORHostFaults::CallsOf("KORGetEnv"), 0);
   EXPECT_EQ(KORHostFaults::CallsOf(kUsageWriter), 0);
 
-  for (const char* name : {"V_nature", "V_discipline", "V_usage", "V_other", "v_nature", "V_usage "})
+  for (const char* name :
+       {"V_nature", "V_discipline", "V_usage", "V_other", "v_nature", "V_usage "})
     s.Get("part")->SetReadOnly(name, true);
   s.Get("part")->SetAttribute("V_usage", KORPSValue::OfString("before"));
   const struct {
@@ -36,8 +37,7 @@ TEST_F(Properties, RefusedWritesOfTheThreeGoToTheApplicationLevel) {
       {"usage", "V_usage", nullptr, S_OK, "fastener"},
       {"nature", "V_nature", nullptr, S_OK, "fastener"},
       {"discipline", "V_discipline", nullptr, S_OK, "fastener"},
-      {"the writer's failure", "V_usage", kUsageWriter, static_cast<HRESULT>(0x80070005),
-       "before"},
+      {"the writer's failure", "V_usage", kUsageWriter, static_cast<HRESULT>(0x80070005), "before"},
       {"another attribute", "V_other", nullptr, E_FAIL, "(none)"},
       {"letter case counts", "v_nature", nullptr, E_FAIL, "(none)"},
       {"trailing blank", "V_usage ", nullptr, E_FAIL, "(none)"},

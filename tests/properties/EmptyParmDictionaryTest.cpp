@@ -21,8 +21,7 @@ TEST_F(Properties, AnEmptyDictionaryAtTheFirstListingFailsEveryLaterOne) {
   KORPSObject* part = s.Get("part");
   const KORIPsiPLMProperties_var noInstance = Props("part");
   part->RemoveInterface(IID_KORIInstance);
-  EXPECT_EQ(noInstance->GetListAttrInfos(infos, KORIPsiPLMProperties::AllAttributes),
-            E_INVALIDARG);
+  EXPECT_EQ(noInstance->GetListAttrInfos(infos, KORIPsiPLMProperties::AllAttributes), E_INVALIDARG);
   part->RestoreInterface(IID_KORIInstance);
   EXPECT_EQ(KORHostFaults::CallsOf(fetch), 0);
 

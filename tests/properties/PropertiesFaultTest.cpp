@@ -38,8 +38,8 @@ TEST_F(PropertiesFaults, HostErrorAtEveryCallLeaksNothing) {
   auto attrInfos = [&](int filter) {
     return [&special, filter] {
       KORListValPLMPSIAttrInfos list;
-      special->GetListAttrInfos(list,
-                                static_cast<KORIPsiPLMProperties::KORPLMPsiAttrCategoryFilter>(filter));
+      special->GetListAttrInfos(
+          list, static_cast<KORIPsiPLMProperties::KORPLMPsiAttrCategoryFilter>(filter));
     };
   };
   const struct {

@@ -82,13 +82,17 @@ inline void DeclareTestTypes() {
   KORExtensionDictionary::Install(types::kDerivedFive, IID_KORIPsiPLMProperties,
                                   &KORCreateExtension<DerivedAdaptor>);
   KORPSAttributeSchema::Clear(types::kPart);
-  KORPSAttributeSchema::Declare(types::kPart, Attribute("V_description", "String", true, true, false));
+  KORPSAttributeSchema::Declare(types::kPart,
+                                Attribute("V_description", "String", true, true, false));
   KORPSAttributeSchema::Declare(types::kPart, Attribute("V_weight", "Real", false, true, true));
-  KORPSAttributeSchema::Declare(types::kPart, Attribute("V_ghost", "PsiUnknown", false, true, false));
-  KORPSAttributeSchema::Declare(types::kPart, Attribute("V_isStandard", "Boolean", false, false, false));
+  KORPSAttributeSchema::Declare(types::kPart,
+                                Attribute("V_ghost", "PsiUnknown", false, true, false));
+  KORPSAttributeSchema::Declare(types::kPart,
+                                Attribute("V_isStandard", "Boolean", false, false, false));
   KORPSAttributeSchema::Declare(types::kPart, Attribute("V_vendor", "String", false, true, true));
   KORPSAttributeSchema::Clear(types::kSpecialPart);
-  KORPSAttributeSchema::Declare(types::kSpecialPart, Attribute("V_grade", "Integer", false, true, false));
+  KORPSAttributeSchema::Declare(types::kSpecialPart,
+                                Attribute("V_grade", "Integer", false, true, false));
   KORPSAttributeSchema::Clear(types::kFive);
   for (const char* name : {"a1", "a2", "a3", "a4", "a5"})
     KORPSAttributeSchema::Declare(types::kFive, Attribute(name, "String", false, true, false));

@@ -56,11 +56,10 @@ TEST_F(Properties, DescriptionsFollowTheCategoryAndTheSchema) {
       EXPECT_EQ(d.IsWritable(), name == "V_isStandard" ? FALSE : TRUE);
       EXPECT_EQ(d.IsFlagged(), name == "V_isStandard" ? TRUE : FALSE);
       ASSERT_TRUE(!!d.GetType());
-      EXPECT_EQ(d.GetType()->Name().Text(), name == "V_description" || name == "V_vendor"
-                                                ? "String"
-                                                : name == "V_weight"   ? "Real"
-                                                : name == "V_grade"    ? "Integer"
-                                                                       : "Boolean");
+      EXPECT_EQ(d.GetType()->Name().Text(), name == "V_description" || name == "V_vendor" ? "String"
+                                            : name == "V_weight"                          ? "Real"
+                                            : name == "V_grade" ? "Integer"
+                                                                : "Boolean");
     }
   }
 }
@@ -137,8 +136,9 @@ TEST_F(Properties, ValuesAppendAfterWhatTheListHeld) {
       {"five", 1, S_OK, "held"},
       {"root", 7, S_OK, "held"},
       // A derived GetValue answers for every listed attribute.
-      {"derived", 0, S_OK, "held a1=derived a1 a2=derived a2 a3=derived a3 a4=derived a4 "
-                           "a5=derived a5"},
+      {"derived", 0, S_OK,
+       "held a1=derived a1 a2=derived a2 a3=derived a3 a4=derived a4 "
+       "a5=derived a5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
