@@ -1,9 +1,13 @@
 // A process whose first fetch of the parameter dictionary finds none: every later
-// listing of that process fails, and the host is not asked again. Its own process, as
-// the dictionary is fetched once per process.
+// listing of that process fails, and the host is not asked again; a host error during
+// an earlier fetch stores nothing. Its own process, as the dictionary is fetched once
+// per process.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "KORCkeGlobalFunctions.h"
+#include "KORHostError.h"
 #include "KORIInstance.h"
 #include "PropertiesFixture.h"
 
@@ -24,6 +28,20 @@ TEST_F(Properties, AnEmptyDictionaryAtTheFirstListingFailsEveryLaterOne) {
   EXPECT_EQ(noInstance->GetListAttrInfos(infos, KORIPsiPLMProperties::AllAttributes), E_INVALIDARG);
   part->RestoreInterface(IID_KORIInstance);
   EXPECT_EQ(KORHostFaults::CallsOf(fetch), 0);
+
+  // A host error raised by the fetch stores nothing: the next listing fetches again.
+  bool raisedInFetch = false;
+  for (long k = 1; k <= 5 && !raisedInFetch; ++k) {
+    KORHostFaults::Clear();
+    KORHostFaults::RaiseAtCall(k);
+    try {
+      special->GetListAttrInfos(infos, KORIPsiPLMProperties::AllAttributes);
+    } catch (const KORHostError& error) {
+      raisedInFetch = std::string(error.what()).find(fetch) != std::string::npos;
+    }
+  }
+  ASSERT_TRUE(raisedInFetch);
+  KORHostFaults::Clear();
 
   KORHostFaults::FailOperation(fetch, E_FAIL);
   EXPECT_EQ(special->GetListAttrInfos(infos, KORIPsiPLMProperties::AllAttributes), E_FAIL);
