@@ -8,3 +8,6 @@ void VltInstallKnowledgeware();
 // Aggregation and placement: product children, products of an instance, product
 // defaults and positions.
 void VltInstallAggregation();
+// Properties, identity and clipboard: the attribute schema of the types, the property
+// sheets, the identifier set of instances and the cut-copy-paste container.
+void VltInstallProperties();

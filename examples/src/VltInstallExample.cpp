@@ -21,5 +21,6 @@ void VltInstallExample() {
     VltInstallNavigation();
     VltInstallKnowledgeware();
     VltInstallAggregation();
+    VltInstallProperties();
   });
 }

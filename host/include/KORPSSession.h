@@ -5,8 +5,10 @@
 // destroyed; Find and Objects lend their pointers. Objects are created with a
 // component type that the caller names; it must descend from the host base type of
 // its kind (BaseTypeOf). The host's client-core, navigator and navigation services, the
-// products of a reference (KORIPLMProducts) and the movable of an instance (KORIMovable)
-// are installed on those base types, so every object answers them.
+// products of a reference (KORIPLMProducts), the movable of an instance (KORIMovable),
+// the knowledgeware instance, the application-level properties, the PLM component and
+// its knowledgeware object, and the object-to-container are installed on those base
+// types, so every object answers them.
 //
 //   KORPSSession session;
 //   session.AddReference("root", "VltProduct", "Root");

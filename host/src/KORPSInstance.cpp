@@ -1,6 +1,7 @@
 #include "KORPSInstance.h"
 
 #include "KORHostFaults.h"
+#include "KORPSAttributeSchema.h"
 #include "KORPSObject.h"
 #include "KORPSTypes.h"
 #include "KORPSValueObject.h"
@@ -26,7 +27,9 @@ HRESULT KORPSInstance::SetAttributeValue(const KORUnicodeString& name, const KOR
   if (FAILED(planned)) return planned;
   if (!value) return E_INVALIDARG;
   KORPSObject* self = KORPSObject::Of(this);
-  if (!self || self->IsReadOnly(name.Text())) return E_FAIL;
+  if (!self || self->IsReadOnly(name.Text()) ||
+      KORPSAttributeSchema::IsReadOnly(self->TypeName(), name.Text()))
+    return E_FAIL;
   self->SetAttribute(name.Text(), KORPSValueObject::ToSessionValue(*value.Get()));
   return S_OK;
 }

@@ -3,16 +3,21 @@
 #include <mutex>
 #include <set>
 
+#include "KORICkeObject.h"
 #include "KORIInstance.h"
 #include "KORIMovable.h"
+#include "KORIObjectToContainer.h"
 #include "KORIPLMClientCoreEntity.h"
 #include "KORIPLMClientCoreInstance.h"
 #include "KORIPLMClientCoreRepInstance.h"
 #include "KORIPLMClientCoreSpecializedEntity.h"
+#include "KORIPLMComponent.h"
 #include "KORIPLMProducts.h"
 #include "KORIPLMRepInstances.h"
 #include "KORIPrdNavigator.h"
 #include "KORIPsiModelAttributes.h"
+#include "KORIPsiPLMPropertiesForApplication.h"
+#include "KORPSCkeObject.h"
 #include "KORPSClientCoreEntity.h"
 #include "KORPSClientCoreInstance.h"
 #include "KORPSClientCoreRepInstance.h"
@@ -21,7 +26,10 @@
 #include "KORPSModelAttributes.h"
 #include "KORPSMovable.h"
 #include "KORPSNavigator.h"
+#include "KORPSObjectToContainer.h"
+#include "KORPSPLMComponent.h"
 #include "KORPSProducts.h"
+#include "KORPSPropertiesForApplication.h"
 #include "KORPSRepInstances.h"
 
 namespace {
@@ -42,6 +50,13 @@ void KORPSSession::DeclareBaseTypes() {
       KORExtensionDictionary::Install(type, IID_KORIInstance, &KORCreateExtension<KORPSInstance>);
       KORExtensionDictionary::Install(type, IID_KORIPsiModelAttributes,
                                       &KORCreateExtension<KORPSModelAttributes>);
+      KORExtensionDictionary::Install(type, IID_KORIPsiPLMPropertiesForApplication,
+                                      &KORCreateExtension<KORPSPropertiesForApplication>);
+      KORExtensionDictionary::Install(type, IID_KORIPLMComponent,
+                                      &KORCreateExtension<KORPSPLMComponent>);
+      KORExtensionDictionary::Install(type, IID_KORICkeObject, &KORCreateExtension<KORPSCkeObject>);
+      KORExtensionDictionary::Install(type, IID_KORIObjectToContainer,
+                                      &KORCreateExtension<KORPSObjectToContainer>);
     }
     KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Instance), IID_KORIPLMClientCoreInstance,
                                     &KORCreateExtension<KORPSClientCoreInstance>);

@@ -1,0 +1,4 @@
+#include "VltClipboardObject.h"
+
+VltClipboardObject::VltClipboardObject() = default;
+VltClipboardObject::~VltClipboardObject() = default;

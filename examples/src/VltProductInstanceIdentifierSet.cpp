@@ -1,0 +1,4 @@
+#include "VltProductInstanceIdentifierSet.h"
+
+VltProductInstanceIdentifierSet::VltProductInstanceIdentifierSet() = default;
+VltProductInstanceIdentifierSet::~VltProductInstanceIdentifierSet() = default;

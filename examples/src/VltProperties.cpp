@@ -1,0 +1,4 @@
+#include "VltProperties.h"
+
+VltProperties::VltProperties() = default;
+VltProperties::~VltProperties() = default;
