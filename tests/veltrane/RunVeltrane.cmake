@@ -10,14 +10,19 @@
 #              stderr empty, and a failed run must always leave stdout empty
 #   UNTOUCHED  a file of SCRATCH whose content (or absence) the run must leave as it was
 #   SETUP      "|"-separated pairs FILE|TEXT written into SCRATCH before the run
+#   ENV        NAME=VALUE set in the first run's environment
 #   NEXT_ARGS, NEXT_GOLDEN, NEXT_CONTAINS  a second run, which must exit 0
 cmake_minimum_required(VERSION 3.25)
 
-function(run_veltrane args_text out_var err_var code_var)
+function(run_veltrane args_text env out_var err_var code_var)
   string(REPLACE "@SCRATCH@" "${SCRATCH}" args_text "${args_text}")
   string(REPLACE "|" ";" args "${args_text}")
   string(REPLACE "|" ";" emulator "${EMULATOR}")
-  execute_process(COMMAND ${emulator} ${VELTRANE} ${args}
+  set(prefix)
+  if(env)
+    set(prefix ${CMAKE_COMMAND} -E env ${env})
+  endif()
+  execute_process(COMMAND ${prefix} ${emulator} ${VELTRANE} ${args}
                   WORKING_DIRECTORY ${WORKDIR}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
   # Windows programs write CRLF line ends.
@@ -63,7 +68,7 @@ else()
   set(before absent)
 endif()
 
-run_veltrane("${ARGS}" out err code)
+run_veltrane("${ARGS}" "${ENV}" out err code)
 if(NOT code STREQUAL CODE)
   message(FATAL_ERROR "exit code ${code}, wanted ${CODE}\nstdout:\n${out}\nstderr:\n${err}")
 endif()
@@ -96,7 +101,7 @@ if(UNTOUCHED)
 endif()
 
 if(NEXT_ARGS)
-  run_veltrane("${NEXT_ARGS}" out err code)
+  run_veltrane("${NEXT_ARGS}" "" out err code)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "veltrane ${NEXT_ARGS}: exit code ${code}\nstderr:\n${err}")
   endif()

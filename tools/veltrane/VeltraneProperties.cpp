@@ -3,11 +3,10 @@
 #include "KORGlobalFunctions.h"
 #include "KORIInstance.h"
 #include "KORIParmPublisher.h"
+#include "KORIPsiPLMProperties.h"
 #include "KORKweInstanceAdapter.h"
 
-namespace {
-
-KORPSValue FromValue(const KORIValue& value) {
+KORPSValue VeltraneProperties::FromValue(const KORIValue& value) {
   switch (value.GetKind()) {
     case KORPSValue::Boolean:
       return KORPSValue::OfBoolean(value.ValueAsBoolean() != FALSE);
@@ -20,8 +19,6 @@ KORPSValue FromValue(const KORIValue& value) {
   }
   return KORPSValue::OfString(value.ValueAsString().Text());
 }
-
-}  // namespace
 
 HRESULT VeltraneProperties::Read(KORBaseUnknown* object, Values& values) {
   KORIParmPublisher_var publisher(object);
@@ -41,7 +38,10 @@ HRESULT VeltraneProperties::Read(KORBaseUnknown* object, Values& values) {
 
 HRESULT VeltraneProperties::Write(KORBaseUnknown* object, const std::string& name,
                                   const KORPSValue& value) {
+  const KORIValue_var written = KORGlobalFunctions::NewValue(value);
+  KORIPsiPLMProperties_var sheet(object);
+  if (sheet.Get()) return sheet->SetValue(KORString(name.c_str()), written.Get(), nullptr);
   KORIInstance_var instance(object);
   if (!instance) return E_NOINTERFACE;
-  return instance->SetAttributeValue(KORUnicodeString(name), KORGlobalFunctions::NewValue(value));
+  return instance->SetAttributeValue(KORUnicodeString(name), written);
 }

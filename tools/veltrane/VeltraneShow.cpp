@@ -6,6 +6,7 @@
 #include "VeltraneKnowledgeware.h"
 #include "VeltraneNavigator.h"
 #include "VeltraneProperties.h"
+#include "VeltranePropertySheet.h"
 #include "VeltraneTable.h"
 #include "VeltraneWorkspace.h"
 
@@ -50,6 +51,27 @@ Shown Placement(HRESULT code, const KORMathTransformation& placement) {
   return {VeltraneFormat::Placement(placement),
           {{"code", VeltraneFormat::Code(code)},
            {"placement", VeltraneFormat::PlacementJson(placement)}}};
+}
+
+// The sheet's attributes: name=value, "(read-only)" where the sheet does not let a user
+// write it, "(no value)" where it has none; a failure after some shows after them.
+Shown Sheet(HRESULT code, const VeltranePropertySheet::Properties& properties) {
+  std::string text;
+  VeltraneJson list = VeltraneJson::array();
+  for (const auto& property : properties) {
+    std::string item = property.name + "=" +
+                       (property.valued ? VeltraneFormat::Value(property.value) : "(no value)");
+    if (!property.writable) item += " (read-only)";
+    text += (text.empty() ? "" : ", ") + item;
+    VeltraneJson entry = {{"name", property.name}, {"writable", property.writable}};
+    entry["value"] = property.valued ? VeltraneFormat::ValueJson(property.value) : VeltraneJson();
+    list.push_back(std::move(entry));
+  }
+  if (FAILED(code))
+    text += (text.empty() ? "- (" : " (then ") + VeltraneFormat::Code(code) + ")";
+  else if (text.empty())
+    text = "none";
+  return {text, {{"code", VeltraneFormat::Code(code)}, {"properties", std::move(list)}}};
 }
 
 }  // namespace
@@ -98,6 +120,22 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   else if (attributes.text.empty())
     attributes.text = "none";
   answers.emplace_back("attributes", std::move(attributes));
+
+  const char* const categories[] = {"propertiesAll", "propertiesExtension", "propertiesBasic"};
+  for (int category = 0; category < 3; ++category) {
+    VeltranePropertySheet::Properties properties;
+    const HRESULT code = VeltranePropertySheet::Values(object, category, properties);
+    answers.emplace_back(categories[category], Sheet(code, properties));
+  }
+  std::string identifiers;
+  const HRESULT identifiersCode = VeltranePropertySheet::IdentifierSet(object, identifiers);
+  answers.emplace_back(
+      "identifierSet",
+      Shown{SUCCEEDED(identifiersCode) ? VeltraneJson(identifiers).dump()
+                                       : "- (" + VeltraneFormat::Code(identifiersCode) + ")",
+            {{"code", VeltraneFormat::Code(identifiersCode)}}});
+  if (SUCCEEDED(identifiersCode)) answers.back().second.json["text"] = identifiers;
+  answers.emplace_back("ccpContainer", Object(VeltranePropertySheet::Container(object)));
 
   const KORPSObject* psObject = KORPSObject::Of(object);
   const std::string type = psObject ? psObject->TypeName() : "?";

@@ -1,0 +1,49 @@
+#include "VeltranePropertySheet.h"
+
+#include "KORECCPObjectAdapter.h"
+#include "KORIPLMIdentifierSet.h"
+#include "KORIPsiPLMProperties.h"
+#include "VeltraneProperties.h"
+
+HRESULT VeltranePropertySheet::Values(KORBaseUnknown* object, int category,
+                                      Properties& properties) {
+  KORIPsiPLMProperties_var sheet(object);
+  if (!sheet) return E_NOINTERFACE;
+  KORListValPLMPSIAttrValuation list;
+  const HRESULT code = sheet->GetListValues(
+      list, static_cast<KORIPsiPLMProperties::KORPLMPsiAttrCategoryFilter>(category));
+  for (int i = 1; i <= list.Size(); ++i) {
+    const PLMPSIAttrValuation& valuation = list[i];
+    Property property;
+    property.name = valuation.GetInfos().GetName().Text();
+    property.writable = valuation.GetInfos().IsWritable() != FALSE;
+    if (const KORIValue* value = valuation.GetValue().Get()) {
+      property.valued = true;
+      property.value = VeltraneProperties::FromValue(*value);
+    }
+    properties.push_back(std::move(property));
+  }
+  return code;
+}
+
+HRESULT VeltranePropertySheet::IdentifierSet(KORBaseUnknown* object, std::string& identifierSet) {
+  KORIPLMIdentifierSet_var identifiers(object);
+  if (!identifiers) return E_NOINTERFACE;
+  KORUnicodeString text;
+  const HRESULT code = identifiers->GetIdentifierSet(text);
+  identifierSet = text.Text();
+  return code;
+}
+
+VeltraneAnswer VeltranePropertySheet::Container(KORBaseUnknown* object) {
+  VeltraneAnswer answer;
+  KORECCPObjectAdapter_var ccp(object);
+  if (!ccp) {
+    answer.code = E_NOINTERFACE;
+    return answer;
+  }
+  KORHeldRef<KORBaseUnknown> container;
+  answer.code = ccp->GetCCPContainer(container.Out());
+  answer.object.Attach(container.Detach());
+  return answer;
+}
