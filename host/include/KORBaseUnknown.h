@@ -11,6 +11,7 @@
 // CLSID_KORBaseUnknown. Objects are not thread-safe; reference counting is.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "KORTypes.h"
@@ -91,7 +92,7 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
  private:
   friend class KORComponentCore;
   KORComponentCore* _core;      // the component this object belongs to, or null if standalone
-  unsigned long _ownRefs;       // reference count of a standalone object
+  std::atomic<unsigned long> _ownRefs;  // reference count of a standalone object
   KORBaseUnknown* _livePrevious;  // the host's list of live objects, for the test kit
   KORBaseUnknown* _liveNext;
 };

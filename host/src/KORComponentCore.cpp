@@ -149,7 +149,7 @@ std::vector<KORLiveObject> KORObjectRegistry::Snapshot() {
       entry.type = core->Type();
       entry.component = true;
     } else {
-      entry.references = KORComponentCore::OwnRefs(const_cast<KORBaseUnknown*>(object));
+      entry.references = KORComponentCore::OwnRefs(object);
       entry.type = object->IsA();
       entry.component = false;
     }

@@ -31,7 +31,7 @@ class KORComponentCore {
   // Links a standalone object to a core, or reads an object's core.
   static void Bind(KORBaseUnknown* object, KORComponentCore* core) noexcept { object->_core = core; }
   static KORComponentCore* Of(const KORBaseUnknown* object) noexcept { return object->_core; }
-  static unsigned long& OwnRefs(KORBaseUnknown* object) noexcept { return object->_ownRefs; }
+  static unsigned long OwnRefs(const KORBaseUnknown* object) noexcept { return object->_ownRefs.load(); }
   static KORBaseUnknown*& LivePrevious(KORBaseUnknown* object) noexcept { return object->_livePrevious; }
   static KORBaseUnknown*& LiveNext(KORBaseUnknown* object) noexcept { return object->_liveNext; }
 

@@ -25,7 +25,8 @@ Factories& TheFactories() {
 }  // namespace
 
 const char* KORGetEnv(const char* name) {
-  KORHostFaults::Enter("KORGetEnv");
+  // A planned failure reads as an undefined variable.
+  if (FAILED(KORHostFaults::Enter("KORGetEnv"))) return nullptr;
   return name ? std::getenv(name) : nullptr;
 }
 

@@ -19,7 +19,8 @@ class ObjectModel : public ::testing::Test {
  protected:
   void SetUp() override {
     KORExtensionDictionary::DeclareType("OMTestPart", "");
-    KORExtensionDictionary::Install("OMTestPart", IID_KORIPrdIterator, &KORCreateExtension<EmptyPrdIterator>);
+    KORExtensionDictionary::Install("OMTestPart", IID_KORIPrdIterator,
+                                    &KORCreateExtension<EmptyPrdIterator>);
     part = KORComponent::Create("OMTestPart");
   }
   void TearDown() override { part->Release(); }
@@ -28,14 +29,18 @@ class ObjectModel : public ::testing::Test {
 
 TEST_F(ObjectModel, BaseUnknownSlotsKeepTheHostOrder) {
   using KORTestKit::VirtualSlot;
-  EXPECT_EQ(VirtualSlot(static_cast<HRESULT (KORBaseUnknown::*)(const IID&, void**)>(&KORBaseUnknown::QueryInterface)), 0);
+  EXPECT_EQ(VirtualSlot(static_cast<HRESULT (KORBaseUnknown::*)(const IID&, void**)>(
+                &KORBaseUnknown::QueryInterface)),
+            0);
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::AddRef), 1);
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::Release), 2);
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetTypeInfoCount), 3);
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetTypeInfo), 4);
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetIDsOfNames), 5);
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::Invoke), 6);
-  EXPECT_EQ(VirtualSlot(static_cast<KORBaseUnknown* (KORBaseUnknown::*)(const char*) const>(&KORBaseUnknown::QueryInterface)), 7);
+  EXPECT_EQ(VirtualSlot(static_cast<KORBaseUnknown* (KORBaseUnknown::*)(const char*) const>(
+                &KORBaseUnknown::QueryInterface)),
+            7);
   // 8 and 9: the destructor.
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetMetaObject), 10);
   EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsA), 11);
@@ -157,6 +162,27 @@ TEST_F(ObjectModel, ComponentSetHoldsOneReferencePerElement) {
   }  // the set lets go of what it still holds
   EXPECT_EQ(other->RefCount(), 1u);
   other->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// Standalone objects (values, types, dictionaries) are shared between threads: their
+// count must not lose an increment or a decrement.
+TEST(StandaloneObjects, CountReferencesAcrossThreads) {
+  KORBaseUnknown* shared = new KORBaseUnknown;
+  auto churn = [shared] {
+    for (int i = 0; i < 100000; ++i) {
+      KORBaseUnknown_var copy(shared);
+      KORBaseUnknown_var again(copy);
+    }
+  };
+  std::thread a(churn), b(churn);
+  a.join();
+  b.join();
+  EXPECT_EQ(KORTestKit::RefCountOf(shared), 1u);
+  shared->Release();
 }
 
 }  // namespace
