@@ -1,6 +1,7 @@
 #include "VeltraneWorkspace.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "KOROMModule.h"
 #include "KORPSSession.h"
@@ -39,7 +40,18 @@ PSSessionBuilder::Progress ProgressOnTerminal(const std::string& origin, std::si
   };
 }
 
+// A STEP file is known by its first line, "ISO-10303-21;", whatever its name. A file
+// named .stp or .step goes to the STEP reader as well, so that one that is not STEP is
+// told so rather than read as malformed JSON.
 bool IsStep(const std::string& file) {
+  static const char kStepHeader[] = "ISO-10303-21;";
+  const std::size_t length = sizeof kStepHeader - 1;
+  if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+    char head[sizeof kStepHeader] = {};
+    const std::size_t got = std::fread(head, 1, length, in);
+    std::fclose(in);
+    if (got == length && std::memcmp(head, kStepHeader, length) == 0) return true;
+  }
   const std::string::size_type dot = file.rfind('.');
   if (dot == std::string::npos) return false;
   std::string extension = file.substr(dot + 1);
@@ -47,8 +59,8 @@ bool IsStep(const std::string& file) {
   return extension == "stp" || extension == "step";
 }
 
-// The document of file: a STEP assembly by its extension (when the STEP reader is
-// built in), the JSON format otherwise; the sample when file is empty.
+// The document of file: a STEP assembly by its content or name (when the STEP reader
+// is built in), the JSON format otherwise; the sample when file is empty.
 ProductStructure ReadDocument(const std::string& file, const std::string& origin) {
   if (file.empty()) return PSJsonReader::Read(kVeltraneSample, origin);
   if (IsStep(file)) {
