@@ -13,4 +13,6 @@ class KOR_HOST_API KORGlobalFunctions {
   static KORITypeDictionary_var GetTypeDictionary();
   // A new value holding value (one reference in the handle).
   static KORIValue_var NewValue(const KORPSValue& value);
+  // What a value holds, with its kind, as the session stores it.
+  static KORPSValue ValueOf(const KORIValue& value);
 };

@@ -16,3 +16,7 @@ KORIValue_var KORGlobalFunctions::NewValue(const KORPSValue& value) {
   if (FAILED(KORHostFaults::Enter("KORGlobalFunctions::NewValue"))) return KORIValue_var();
   return KORIValue_var(KORAttach, new KORPSValueObject(value));
 }
+
+KORPSValue KORGlobalFunctions::ValueOf(const KORIValue& value) {
+  return KORPSValueObject::ToSessionValue(value);
+}

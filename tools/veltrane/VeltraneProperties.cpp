@@ -7,17 +7,7 @@
 #include "KORKweInstanceAdapter.h"
 
 KORPSValue VeltraneProperties::FromValue(const KORIValue& value) {
-  switch (value.GetKind()) {
-    case KORPSValue::Boolean:
-      return KORPSValue::OfBoolean(value.ValueAsBoolean() != FALSE);
-    case KORPSValue::Integer:
-      return KORPSValue::OfInteger(value.ValueAsInteger());
-    case KORPSValue::Real:
-      return KORPSValue::OfReal(value.ValueAsReal());
-    case KORPSValue::String:
-      break;
-  }
-  return KORPSValue::OfString(value.ValueAsString().Text());
+  return KORGlobalFunctions::ValueOf(value);
 }
 
 HRESULT VeltraneProperties::Read(KORBaseUnknown* object, Values& values) {
