@@ -189,6 +189,7 @@ TEST_F(DocumentTest, DeepChainsAreBuiltAndTheirCyclesFound) {
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), chain.references.size() + chain.instances.size());
   EXPECT_EQ(session.Objects().size(), progress.back());
+  EXPECT_EQ(PSChecker::Depth(chain), static_cast<std::size_t>(kDepth) + 1);
 
   PSInstance back;
   back.id = "back";
@@ -203,6 +204,27 @@ TEST_F(DocumentTest, DeepChainsAreBuiltAndTheirCyclesFound) {
               std::string::npos)
         << std::string(e.what()).substr(0, 200);
   }
+}
+
+// The depth is the longest chain of references from the root, however often a
+// reference is reached: P holds A and B, A holds B, B holds W.
+TEST(DocumentDepth, IsTheLongestChainOfReferences) {
+  ProductStructure s;
+  s.root = "P";
+  for (const char* id : {"P", "A", "B", "W", "unused"}) s.references.push_back({{id, "", "", {}}});
+  const char* links[][3] = {{"p.a", "P", "A"}, {"p.b", "P", "B"}, {"a.b", "A", "B"}, {"b.w", "B", "W"}};
+  for (const auto& link : links) {
+    PSInstance instance;
+    instance.id = link[0];
+    instance.father = link[1];
+    instance.reference = link[2];
+    s.instances.push_back(instance);
+  }
+  EXPECT_EQ(PSChecker::Depth(s), 4u);
+  s.instances.pop_back();
+  EXPECT_EQ(PSChecker::Depth(s), 3u);
+  s.instances.clear();
+  EXPECT_EQ(PSChecker::Depth(s), 1u);
 }
 
 class AtomicWriteTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "PSChecker.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <unordered_map>
 
@@ -182,4 +184,39 @@ class Consistency {
 
 void PSChecker::Check(const ProductStructure& structure, const std::string& origin) {
   Consistency(structure, origin).Run();
+}
+
+std::size_t PSChecker::Depth(const ProductStructure& structure) {
+  std::unordered_map<std::string, std::size_t> index;
+  for (std::size_t i = 0; i < structure.references.size(); ++i)
+    index.emplace(structure.references[i].id, i);
+  std::vector<std::vector<std::size_t>> below(structure.references.size());
+  for (const PSInstance& instance : structure.instances) {
+    auto father = index.find(instance.father), reference = index.find(instance.reference);
+    if (father != index.end() && reference != index.end())
+      below[father->second].push_back(reference->second);
+  }
+  auto root = index.find(structure.root);
+  if (root == index.end()) return 0;
+  // Post-order over the references below the root, on an explicit stack: a reference's
+  // depth is one more than its deepest child's. The structure has no cycle.
+  std::vector<std::size_t> depth(structure.references.size(), 0);
+  struct Frame {
+    std::size_t reference;
+    std::size_t next;
+  };
+  std::vector<Frame> stack{{root->second, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < below[top.reference].size()) {
+      const std::size_t child = below[top.reference][top.next++];
+      if (depth[child] == 0) stack.push_back({child, 0});
+      continue;
+    }
+    std::size_t deepest = 0;
+    for (std::size_t child : below[top.reference]) deepest = std::max(deepest, depth[child]);
+    depth[top.reference] = deepest + 1;
+    stack.pop_back();
+  }
+  return depth[root->second];
 }

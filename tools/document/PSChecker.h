@@ -4,6 +4,7 @@
 // Stateless; thread-safe. The checks cost in proportion to the size of the document.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "ProductStructure.h"
@@ -13,4 +14,7 @@ class PSChecker {
   // Throws ProductStructureError naming origin, the object's place in the document,
   // its id and what is wrong, for the first fault found.
   static void Check(const ProductStructure& structure, const std::string& origin);
+  // The number of references on the longest chain from the root down (1 for a root
+  // without instances), for a structure that passed Check.
+  static std::size_t Depth(const ProductStructure& structure);
 };

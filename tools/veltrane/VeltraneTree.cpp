@@ -16,7 +16,6 @@ struct Level {
   VeltraneNavigator::Objects children;
   std::size_t next = 0;
   KORMathTransformation absolute;  // of the reference whose children these are
-  std::vector<std::string> path;   // instance ids from the root to that reference
 };
 
 [[noreturn]] void Refused(const KORBaseUnknown* object, const char* operation, HRESULT code) {
@@ -32,7 +31,8 @@ void ChildrenOf(KORBaseUnknown* reference, Level& level) {
 
 // The representations under a reference, as leaves of the occurrence that stands for
 // it: their placement is the occurrence's.
-void Representations(KORBaseUnknown* reference, const Level& level, bool json,
+void Representations(KORBaseUnknown* reference, const Level& level,
+                     const std::vector<std::string>& levelPath, bool json,
                      VeltraneJson& occurrences, std::ostream& out) {
   VeltraneNavigator::Objects reps;
   HRESULT code = VeltraneNavigator::RepInstances(reference, reps);
@@ -41,7 +41,7 @@ void Representations(KORBaseUnknown* reference, const Level& level, bool json,
     VeltraneAnswer representation = VeltraneNavigator::Reference(rep);
     if (FAILED(representation.code) || !representation.object)
       Refused(rep, "GetReferenceObject", representation.code);
-    std::vector<std::string> path = level.path;
+    std::vector<std::string> path = levelPath;
     path.push_back(VeltraneFormat::Id(rep));
     if (json) {
       occurrences.push_back({{"path", path},
@@ -64,13 +64,17 @@ void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& o
   VeltraneJson occurrences = VeltraneJson::array();
   if (!json) out << VeltraneFormat::Label(root) << "\n";
 
+  // One path for the whole walk, one instance id per level below the root, so that a
+  // deep structure costs memory in proportion to its depth.
+  std::vector<std::string> path;
   std::vector<Level> stack(1);
-  Representations(root, stack.back(), json, occurrences, out);
+  Representations(root, stack.back(), path, json, occurrences, out);
   ChildrenOf(root, stack.back());
   while (!stack.empty()) {
     Level& level = stack.back();
     if (level.next == level.children.size()) {
       stack.pop_back();
+      if (!path.empty()) path.pop_back();
       continue;
     }
     const KORBaseUnknown_var instance = level.children[level.next++];
@@ -83,10 +87,9 @@ void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& o
 
     Level below;
     below.absolute = level.absolute * position;
-    below.path = level.path;
-    below.path.push_back(VeltraneFormat::Id(instance));
+    path.push_back(VeltraneFormat::Id(instance));
     if (json) {
-      occurrences.push_back({{"path", below.path},
+      occurrences.push_back({{"path", path},
                              {"instance", VeltraneFormat::Id(instance)},
                              {"name", VeltraneFormat::Name(instance)},
                              {"reference", VeltraneFormat::Id(reference.object)},
@@ -94,11 +97,11 @@ void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& o
                              {"position", VeltraneFormat::PlacementJson(position)},
                              {"absolute", VeltraneFormat::PlacementJson(below.absolute)}});
     } else {
-      out << std::string(2 * below.path.size(), ' ') << VeltraneFormat::Label(instance) << " -> "
+      out << std::string(2 * path.size(), ' ') << VeltraneFormat::Label(instance) << " -> "
           << VeltraneFormat::Label(reference.object) << " "
           << VeltraneFormat::Placement(below.absolute) << "\n";
     }
-    Representations(reference.object, below, json, occurrences, out);
+    Representations(reference.object, below, path, json, occurrences, out);
     ChildrenOf(reference.object, below);
     stack.push_back(std::move(below));  // level is not used past this point
   }

@@ -5,6 +5,7 @@
 
 #include "KOROMModule.h"
 #include "KORPSSession.h"
+#include "PSChecker.h"
 #include "PSFile.h"
 #include "PSJsonReader.h"
 #include "PSSessionBuilder.h"
@@ -25,6 +26,11 @@
 #endif
 
 namespace {
+
+// The library walks the references below a product recursively, one call level per
+// reference on a chain: deeper structures are refused rather than left to overflow the
+// stack (the command's stack holds this depth on every platform it is built for).
+constexpr std::size_t kMaxDepth = 10000;
 
 // Below this many objects a load is quick enough to need no progress line.
 constexpr std::size_t kProgressFrom = 20000;
@@ -107,6 +113,12 @@ void VeltraneWorkspace::Open(const std::string& file) {
                               structure.repReferences.size() + structure.repInstances.size();
     PSSessionBuilder::Build(structure, *session, origin, PSComponentTypes(),
                             ProgressOnTerminal(origin, total));
+    // The builder has checked the structure, so it has no cycle.
+    const std::size_t depth = PSChecker::Depth(structure);
+    if (depth > kMaxDepth)
+      throw ProductStructureError(origin + ": the structure is " + std::to_string(depth) +
+                                  " references deep; veltrane reads at most " +
+                                  std::to_string(kMaxDepth));
     _session = std::move(session);
     _origin = origin;
     _root = structure.root;
