@@ -273,3 +273,20 @@ TEST_F(AtomicWriteTest, AFailedWriteKeepsWhatWasThere) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// Replacing a file keeps what the user set on it: its permissions, and a link to it.
+TEST_F(AtomicWriteTest, KeepsPermissionsAndWritesThroughLinks) {
+  const fs::path file = _folder / "private.json";
+  PSFile::WriteAtomically(file.string(), "old");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path link = _folder / "link.json";
+  fs::create_symlink(file.filename(), link);
+
+  PSFile::WriteAtomically(link.string(), "new");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(PSFile::Read(file.string()), "new");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"link.json", "private.json"}));
+}
+#endif

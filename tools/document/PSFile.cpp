@@ -79,8 +79,14 @@ std::string PSFile::Read(const std::string& path) {
 }
 
 void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
-  const fs::path target = fs::u8path(path);
   std::error_code ec;
+  // A link is written through: the file it names is replaced, the link stays.
+  fs::path target = fs::u8path(path);
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+    ec.clear();
+  }
   if (fs::is_directory(target, ec))
     throw ProductStructureError(path + ": cannot write: it is a directory");
   // A name of this process and call, beside the target so that the rename stays on one
@@ -102,6 +108,10 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
     fs::remove(temporary, ec);
     throw ProductStructureError(path + ": cannot write: " + reason);
   }
+  // The replaced file keeps its permissions (a private file stays private).
+  const fs::file_status existing = fs::status(target, ec);
+  if (!ec && fs::exists(existing)) fs::permissions(temporary, existing.permissions(), ec);
+  ec.clear();
   fs::rename(temporary, target, ec);
   if (ec) {
     std::error_code ignored;
