@@ -113,6 +113,8 @@ TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
       {"id of another type", head + R"("references": [{"id": 7}]})",
        "t: references[0]: id: expected a string, found a number"},
       {"empty id", head + R"("references": [{"id": ""}]})", "references[0]: the id is empty"},
+      {"control character in an id", head + R"("references": [{"id": "r"}, {"id": "a\u0000b"}]})",
+       "references[1]: the id holds a control character"},
       {"value of no kind", head + R"("references": [{"id": "a", "attributes": {"x": [1]}}]})",
        "references[0] (id \"a\"): attributes.x: expected a boolean, a number or a string"},
       {"integer out of range",
@@ -212,7 +214,8 @@ TEST(DocumentDepth, IsTheLongestChainOfReferences) {
   ProductStructure s;
   s.root = "P";
   for (const char* id : {"P", "A", "B", "W", "unused"}) s.references.push_back({{id, "", "", {}}});
-  const char* links[][3] = {{"p.a", "P", "A"}, {"p.b", "P", "B"}, {"a.b", "A", "B"}, {"b.w", "B", "W"}};
+  const char* links[][3] = {
+      {"p.a", "P", "A"}, {"p.b", "P", "B"}, {"a.b", "A", "B"}, {"b.w", "B", "W"}};
   for (const auto& link : links) {
     PSInstance instance;
     instance.id = link[0];

@@ -1,7 +1,6 @@
 #include "PSChecker.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <unordered_map>
 

@@ -150,6 +150,12 @@ Place ReadObject(const Json& json, const Place& at, PSObject& object) {
   object.id = RequiredString(json, "id", at);
   Place place{at.origin, at.object, object.id, at.member};
   if (object.id.empty()) place.Fail("the id is empty");
+  // Ids are names for people and for the command's outputs (text, JSON, DOT): a control
+  // character would break a line or a file format. The message leaves the id out.
+  for (char c : object.id)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      Place{at.origin, at.object, std::string(), at.member}.Fail(
+          "the id holds a control character");
   object.name = json.contains("name") ? OptionalString(json, "name", place) : object.id;
   object.type = OptionalString(json, "type", place);
   auto attributes = json.find("attributes");
