@@ -3,7 +3,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
 
 const char* const PSJsonReader::kFormat = "veltrane-product-structure/1";
 
@@ -212,12 +215,44 @@ std::string ParseReason(const char* what) {
   return message;
 }
 
+// Finds a member named twice in one object, which the parser would take silently, the
+// last value winning.
+class DuplicateMembers {
+ public:
+  bool operator()(int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        _open.emplace_back();
+        break;
+      case Json::parse_event_t::object_end:
+        if (!_open.empty()) _open.pop_back();
+        break;
+      case Json::parse_event_t::key:
+        if (!_open.empty() && !_open.back().insert(parsed.get<std::string>()).second &&
+            _first.empty())
+          _first = parsed.get<std::string>();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+  const std::string& First() const noexcept { return _first; }
+
+ private:
+  std::vector<std::set<std::string>> _open;
+  std::string _first;
+};
+
 }  // namespace
 
 ProductStructure PSJsonReader::Read(const std::string& text, const std::string& origin) {
   Json top;
+  auto duplicates = std::make_shared<DuplicateMembers>();
   try {
-    top = Json::parse(text);
+    top = Json::parse(text, [duplicates](int depth, Json::parse_event_t event, Json& parsed) {
+      return (*duplicates)(depth, event, parsed);
+    });
   } catch (const Json::parse_error& e) {
     // The parser reports the byte after the offending character.
     const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
@@ -229,6 +264,9 @@ ProductStructure PSJsonReader::Read(const std::string& text, const std::string& 
     // A number too large for any type (out_of_range) comes without a position.
     throw ProductStructureError(origin + ": malformed JSON: " + ParseReason(e.what()));
   }
+  if (!duplicates->First().empty())
+    throw ProductStructureError(origin + ": malformed JSON: the member \"" + duplicates->First() +
+                                "\" appears twice in one object");
   const Place root{origin, "", "", ""};
   Expect(top, Json::value_t::object, "an object", root);
   auto format = top.find("format");
