@@ -18,6 +18,7 @@
 #include "KORIPrdIterator.h"
 #include "KORIPsiModelAttributes.h"
 #include "KORModelProviderCollector.h"
+#include "KORNamedProvider.h"
 #include "KORPSProviders.h"
 #include "KORPSTypes.h"
 #include "KORRecordingVisitor.h"
@@ -47,17 +48,7 @@ class ChildrenPublisher : public KORFLPKweInstanceAdapter {
   using KORFLPKweInstanceAdapter::SetValueInternal;
 };
 
-class NamedProvider : public KORIParmProvider {
- public:
-  explicit NamedProvider(const char* name) : _name(name) {}
-  const char* IsA() const override { return _name; }
-  HRESULT ProvideParameters(const KORBaseUnknown_var&, KORListValKORBaseUnknown_var&) override {
-    return S_OK;
-  }
-
- private:
-  const char* _name;
-};
+using KORTestKit::NamedProvider;
 
 // An object that is no provider.
 class Plain : public KORBaseUnknown {

@@ -38,6 +38,7 @@
 #include "KORILiteralsRoot.h"
 #include "KORIParmProvider.h"
 #include "KORIParmPublisher.h"
+#include "KORNamedProvider.h"
 #include "KORPSObject.h"
 #include "KORPSProviders.h"
 #include "KORPhyLiteralsRootAdapt.h"
@@ -72,17 +73,7 @@ class LoggingReferenceAdaptor : public KOREPrdKweInstanceAdaptorForRef {
   }
 };
 
-class NamedProvider : public KORIParmProvider {
- public:
-  explicit NamedProvider(const char* name) : _name(name) {}
-  const char* IsA() const override { return _name; }
-  HRESULT ProvideParameters(const KORBaseUnknown_var&, KORListValKORBaseUnknown_var&) override {
-    return S_OK;
-  }
-
- private:
-  const char* _name;
-};
+using KORTestKit::NamedProvider;
 
 // Test component types:
 //   KweOpenInstance     a VltProductInstance whose adaptor is OpenInstanceAdaptor
