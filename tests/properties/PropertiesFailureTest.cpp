@@ -1,8 +1,10 @@
-// Host calls that fail with a result code, or interfaces that an object lacks: the
-// property, identity and clipboard adapters give the code and out argument that their
-// failure rules name, and leave every reference count where it was.
+// Host calls that fail with a result code, interfaces that an object lacks, and
+// containers that answer their query in their own way: the property, identity and
+// clipboard adapters give the code and out argument that their failure rules name, and
+// leave every reference count where it was.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
@@ -18,25 +20,38 @@
 namespace psi {
 namespace {
 
-constexpr const char* kRefusing = "PsiRefusingContainer";
-constexpr HRESULT kRefused = E_NOINTERFACE;
+constexpr const char* kScripted = "PsiScriptedContainer";
+constexpr HRESULT kOwnFailure = static_cast<HRESULT>(0x80040A17);
+constexpr HRESULT kOwnSuccess = static_cast<HRESULT>(0x00040A17);
 
-// A container that answers no query, not even for its base object.
-class RefusingContainer : public KORBaseUnknown {
+// A container whose query gives a code chosen by the test and writes its out pointer
+// as told: null, itself (with a reference for the caller), or not at all.
+class ScriptedContainer : public KORBaseUnknown {
  public:
+  enum class Writes { Null, Itself, Nothing };
+  ScriptedContainer(HRESULT code, Writes writes) : _code(code), _writes(writes) {}
   using KORBaseUnknown::QueryInterface;
   HRESULT QueryInterface(const IID&, void** out) override {
-    if (out) *out = nullptr;
-    return kRefused;
+    if (_writes == Writes::Null) *out = nullptr;
+    if (_writes == Writes::Itself) {
+      AddRef();
+      *out = static_cast<KORBaseUnknown*>(this);
+    }
+    return _code;
   }
+
+ private:
+  const HRESULT _code;
+  const Writes _writes;
 };
 
-RefusingContainer* g_refusing = nullptr;
+// The container that the next clipboard call of the scripted object is to find.
+ScriptedContainer* g_container = nullptr;
 
-// Names the refusing container as the object's container.
-class LinkToRefusingContainer : public KORIObjectToContainer {
+// Names g_container as the object's container.
+class LinkToScriptedContainer : public KORIObjectToContainer {
  public:
-  KORBaseUnknown_var GetContainer() override { return KORBaseUnknown_var(g_refusing); }
+  KORBaseUnknown_var GetContainer() override { return KORBaseUnknown_var(g_container); }
 };
 
 struct Outcome {
@@ -54,18 +69,25 @@ class PropertiesFailures : public Properties {
  protected:
   void SetUp() override {
     Properties::SetUp();
-    KORExtensionDictionary::DeclareType(kRefusing, types::kPart);
-    KORExtensionDictionary::Install(kRefusing, IID_KORECCPObjectAdapter,
+    KORExtensionDictionary::DeclareType(kScripted, types::kPart);
+    KORExtensionDictionary::Install(kScripted, IID_KORECCPObjectAdapter,
                                     &KORCreateExtension<KORPhyCCPObjectAdapt>);
-    KORExtensionDictionary::Install(kRefusing, IID_KORIObjectToContainer,
-                                    &KORCreateExtension<LinkToRefusingContainer>);
-    s.Reference("refusing", kRefusing);
-    g_refusing = new RefusingContainer;
+    KORExtensionDictionary::Install(kScripted, IID_KORIObjectToContainer,
+                                    &KORCreateExtension<LinkToScriptedContainer>);
+    s.Reference("scripted", kScripted);
+    using Writes = ScriptedContainer::Writes;
+    refusing = new ScriptedContainer(E_NOINTERFACE, Writes::Null);
+    silent = new ScriptedContainer(kOwnFailure, Writes::Nothing);
+    partial = new ScriptedContainer(kOwnSuccess, Writes::Itself);
   }
   void TearDown() override {
-    g_refusing->Release();
-    g_refusing = nullptr;
+    g_container = nullptr;
+    for (ScriptedContainer* container : {refusing, silent, partial}) container->Release();
   }
+
+  ScriptedContainer* refusing = nullptr;  // refuses the query and writes null
+  ScriptedContainer* silent = nullptr;    // fails with a code of its own, writes nothing
+  ScriptedContainer* partial = nullptr;   // succeeds with a code other than S_OK
 };
 
 TEST_F(PropertiesFailures, FailedHostCallsGiveTheRulesCodesAndLeakNothing) {
@@ -74,8 +96,8 @@ TEST_F(PropertiesFailures, FailedHostCallsGiveTheRulesCodesAndLeakNothing) {
   const KORIPsiPLMProperties_var part = Props("part");
   const KORIPLMIdentifierSet_var identifierSet(s.Get("bolt.1"));
   const KORECCPObjectAdapter_var boltClipboard(s.Get("bolt.1"));
-  const KORECCPObjectAdapter_var refusingClipboard(s.Get("refusing"));
-  ASSERT_FALSE(!part || !identifierSet || !boltClipboard || !refusingClipboard);
+  const KORECCPObjectAdapter_var scriptedClipboard(s.Get("scripted"));
+  ASSERT_FALSE(!part || !identifierSet || !boltClipboard || !scriptedClipboard);
   // The part's own type, for which the instance offers itself as the view.
   KORIType_var ownType;
   ASSERT_EQ(KORGlobalFunctions::GetTypeDictionary()->FindTypeByNames("PLMCoreReference", "PLMCore",
@@ -93,8 +115,8 @@ TEST_F(PropertiesFailures, FailedHostCallsGiveTheRulesCodesAndLeakNothing) {
   struct Case {
     const char* name;
     Op op;
-    const char* failing;  // host operation planned to fail, or null
-    KORECCPObjectAdapter* clipboard;
+    const char* failing;           // host operation planned to fail, or null
+    ScriptedContainer* container;  // the scripted object's container, or null for bolt.1
     Outcome expected;
   };
   const Case cases[] = {
@@ -142,13 +164,23 @@ TEST_F(PropertiesFailures, FailedHostCallsGiveTheRulesCodesAndLeakNothing) {
       {"no container",
        Op::Container,
        "KORIObjectToContainer::GetContainer",
-       boltClipboard,
+       nullptr,
        {E_FAIL, "untouched"}},
-      {"the container refuses the query",
+      {"the container refuses the query and writes null",
        Op::Container,
        nullptr,
-       refusingClipboard,
-       {kRefused, "null"}},
+       refusing,
+       {E_NOINTERFACE, "null"}},
+      {"the container's failure writes nothing",
+       Op::Container,
+       nullptr,
+       silent,
+       {kOwnFailure, "untouched"}},
+      {"the container's success code",
+       Op::Container,
+       nullptr,
+       partial,
+       {kOwnSuccess, "the container"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,9 +216,14 @@ TEST_F(PropertiesFailures, FailedHostCallsGiveTheRulesCodesAndLeakNothing) {
           break;
         }
         case Op::Container: {
+          g_container = c.container;
+          KORECCPObjectAdapter* clipboard = c.container ? scriptedClipboard : boltClipboard;
           KORBaseUnknown* container = earlier;
-          outcome.code = c.clipboard->GetCCPContainer(container);
-          outcome.out = container == earlier ? "untouched" : container ? "another object" : "null";
+          outcome.code = clipboard->GetCCPContainer(container);
+          outcome.out = container == earlier                                     ? "untouched"
+                        : container == static_cast<KORBaseUnknown*>(c.container) ? "the container"
+                        : container                                              ? "another object"
+                                                                                 : "null";
           if (container && container != earlier) container->Release();
           break;
         }
