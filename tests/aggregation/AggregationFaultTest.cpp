@@ -16,13 +16,27 @@ using AggregationFaults = Aggregation;
 
 TEST_F(AggregationFaults, HostErrorAtEveryCallLeaksNothing) {
   KORIPrdProductChildren_var P = Children("P"), a1 = Children("a.1"), b2 = Children("b.2");
-  KORIPLMProducts_var a1Products = Products("a.1"), A = Products("A");
+  KORIPrdProductChildren_var W = Children("W"), w1Children = Children("w.1");
+  KORIPLMProducts_var a1Products = Products("a.1"), b1Products = Products("b.1"), A = Products("A");
   KORIPLMNavEntityPosition_var w1 = KORIPLMNavEntityPosition_var(s.Get("w.1"));
   KORIMovable_var w1Movable(s.Get("w.1"));
   auto references = [](KORIPrdProductChildren* c) {
     return [c] {
       KORListValKORBaseUnknown_var list;
       c->GetAllChildrenReferences(list);
+    };
+  };
+  auto firstInstances = [](KORIPrdProductChildren* c) {
+    return [c] {
+      KORListValKORBaseUnknown_var list;
+      c->GetAllChildrenFirstInstances(list);
+    };
+  };
+  auto iterator = [](KORIPLMProducts* p, unsigned char flag) {
+    return [p, flag] {
+      KORIPrdIterator* out = nullptr;
+      p->Iterator(out, IID_KORIPrdObject, flag);
+      Drain(out);
     };
   };
   auto visualized = [](KORIPrdProductChildren* c) {
@@ -32,7 +46,7 @@ TEST_F(AggregationFaults, HostErrorAtEveryCallLeaksNothing) {
       Drain(out);
     };
   };
-  auto products = [](KORIPLMProducts* p) {
+  auto products = [&iterator](KORIPLMProducts* p) {
     return std::vector<std::function<void()>>{[p] {
                                                 int count = 0;
                                                 p->Count(count);
@@ -43,11 +57,7 @@ TEST_F(AggregationFaults, HostErrorAtEveryCallLeaksNothing) {
                                                 p->GetProductByName(name, found);
                                                 KORIPLMProducts_var held(KORAttach, found);
                                               },
-                                              [p] {
-                                                KORIPrdIterator* out = nullptr;
-                                                p->Iterator(out, IID_KORIPrdObject, 1);
-                                                Drain(out);
-                                              }};
+                                              iterator(p, 1)};
   };
   const std::vector<std::function<void()>> a1Ops = products(a1Products), AOps = products(A);
   const struct {
@@ -56,16 +66,16 @@ TEST_F(AggregationFaults, HostErrorAtEveryCallLeaksNothing) {
   } cases[] = {
       {"references of a reference", references(P)},
       {"references of an instance", references(a1)},
-      {"first instances",
-       [&] {
-         KORListValKORBaseUnknown_var list;
-         P->GetAllChildrenFirstInstances(list);
-       }},
+      {"references of a leaf instance", references(w1Children)},
+      {"first instances", firstInstances(P)},
+      {"first instances of an instance", firstInstances(a1)},
+      {"first instances of a leaf", firstInstances(W)},
       {"visualized children of a reference", visualized(P)},
       {"visualized children of an instance", visualized(b2)},
       {"instance Count", a1Ops[0]},
       {"instance GetProductByName", a1Ops[1]},
       {"instance Iterator", a1Ops[2]},
+      {"instance Iterator, flag 0", iterator(b1Products, 0)},
       {"reference Count", AOps[0]},
       {"reference GetProductByName", AOps[1]},
       {"reference Iterator", AOps[2]},

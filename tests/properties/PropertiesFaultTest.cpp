@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 #include "KORCkeGlobalFunctions.h"
 #include "KORCkePLMNavPublicServices.h"
@@ -20,9 +21,12 @@ using PropertiesFaults = Properties;
 
 TEST_F(PropertiesFaults, HostErrorAtEveryCallLeaksNothing) {
   const KORIPsiPLMProperties_var special = Props("special"), five = Props("five"),
-                                 part = Props("part");
+                                 part = Props("part"), derived = Props("derived");
   s.Get("part")->SetAttribute("V_description", KORPSValue::OfString("a part"));
-  s.Get("part")->SetReadOnly("V_nature", true);
+  // Writes of these the instance refuses, so that they go through the fallback.
+  for (const char* name : {"V_nature", "V_discipline", "V_usage"})
+    s.Get("part")->SetReadOnly(name, true);
+  s.Get("derived")->SetReadOnly("V_usage", true);
   s.Get("bolt.1")->SetAttribute("PLM_ExternalID", KORPSValue::OfString("B-1"));
   const KORIPLMIdentifierSet_var identifierSet(s.Get("bolt.1"));
   const KORECCPObjectAdapter_var clipboard(s.Get("bolt.1"));
@@ -41,6 +45,9 @@ TEST_F(PropertiesFaults, HostErrorAtEveryCallLeaksNothing) {
       special->GetListAttrInfos(
           list, static_cast<KORIPsiPLMProperties::KORPLMPsiAttrCategoryFilter>(filter));
     };
+  };
+  auto write = [&value](KORIPsiPLMProperties* sheet, const char* name) {
+    return [&value, sheet, name] { sheet->SetValue(name, value, nullptr); };
   };
   const struct {
     const char* name;
@@ -65,8 +72,11 @@ TEST_F(PropertiesFaults, HostErrorAtEveryCallLeaksNothing) {
          part->GetValue("V_description", nullptr, read);
          if (read) read->Release();
        }},
-      {"SetValue taken", [&] { part->SetValue("V_description", value, nullptr); }},
-      {"SetValue through the fallback", [&] { part->SetValue("V_nature", value, nullptr); }},
+      {"SetValue taken", write(part, "V_description")},
+      {"SetValue of V_nature through the fallback", write(part, "V_nature")},
+      {"SetValue of V_discipline through the fallback", write(part, "V_discipline")},
+      {"SetValue of V_usage through the fallback", write(part, "V_usage")},
+      {"SetValue through a derived writer", write(derived, "V_usage")},
       {"GetIdentifierSet",
        [&] {
          KORUnicodeString text;
@@ -102,6 +112,7 @@ TEST_F(PropertiesFaults, HostErrorAtEveryCallLeaksNothing) {
     const KORTestKit::SweepReport report = KORTestKit::FaultSweep(c.op);
     EXPECT_TRUE(report.Ok()) << report.Describe();
   }
+  EXPECT_FALSE(DerivedAdaptor::UsageWrites().empty()) << "the derived writer was not reached";
 }
 
 }  // namespace
