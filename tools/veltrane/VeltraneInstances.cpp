@@ -1,7 +1,8 @@
 // instances: the first instances below the root (GetAllChildrenFirstInstances), each
-// object once however many occurrences it has, ordered by id.
+// object once however many occurrences it has, ordered by id (natural order).
 #include <algorithm>
 
+#include "PSIdOrder.h"
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
 #include "VeltraneFormat.h"
@@ -28,7 +29,8 @@ void VeltraneInstances(const VeltraneWorkspace& workspace, bool json, std::ostre
                     father.object ? VeltraneFormat::Id(father.object) : "-",
                     reference.object ? VeltraneFormat::Id(reference.object) : "-"});
   }
-  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return PSIdOrder::Less(a.id, b.id); });
   if (json) {
     VeltraneJson list = VeltraneJson::array();
     for (const Row& row : rows)

@@ -4,6 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "PSIdOrder.h"
 #include "VeltraneError.h"
 #include "VeltraneFormat.h"
 #include "VeltraneNavigator.h"
@@ -37,7 +38,7 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
     if (id != rootId) nodes.push_back({reference, id, VeltraneFormat::Name(reference), {}, 0, 0});
   }
   std::sort(nodes.begin() + 1, nodes.end(),
-            [](const Node& a, const Node& b) { return a.id < b.id; });
+            [](const Node& a, const Node& b) { return PSIdOrder::Less(a.id, b.id); });
   _nodes = std::move(nodes);
   for (std::size_t i = 0; i < _nodes.size(); ++i) _index[_nodes[i].id] = i;
 

@@ -33,7 +33,7 @@ class VeltraneProductGraph {
   // Throws VeltraneError (failure) when an adapter fails to answer.
   explicit VeltraneProductGraph(KORBaseUnknown* root);
 
-  // The root first, then the references below it ordered by id.
+  // The root first, then the references below it ordered by id (PSIdOrder).
   const std::vector<Node>& Nodes() const noexcept { return _nodes; }
 
  private:
