@@ -96,6 +96,35 @@ TEST_F(DocumentTest, ValuesAndTypesSurviveAsTheyWere) {
   EXPECT_EQ(session.Find("leaf")->Name(), "leaf");  // a missing name is the id
 }
 
+// The file's length unit and the lines of what its source left out are read, written
+// and read back as they were; a document without them writes neither member.
+TEST_F(DocumentTest, LengthUnitAndLeftOutSurviveWritingAndReading) {
+  const std::string text = R"({"format": "veltrane-product-structure/1", "root": "a",
+    "lengthUnit": {"name": "inch", "metres": 0.0254},
+    "references": [{"id": "a"}],
+    "leftOut": ["product \"raw\" (id \"R-1\"): no assembly uses it", ""]})";
+  const ProductStructure read = PSJsonReader::Read(text, "t");
+  EXPECT_EQ(read.lengthUnit.name, "inch");
+  EXPECT_EQ(read.lengthUnit.metres, 0.0254);
+  EXPECT_EQ(read.leftOut,
+            (std::vector<std::string>{"product \"raw\" (id \"R-1\"): no assembly uses it", ""}));
+  const std::string written = PSJsonWriter::Write(read);
+  EXPECT_TRUE(PSJsonReader::Read(written, "written") == read) << written;
+  // The unit follows the root; what was left out comes last.
+  EXPECT_LT(written.find("\"root\""), written.find("\"lengthUnit\""));
+  EXPECT_LT(written.find("\"lengthUnit\""), written.find("\"references\""));
+  EXPECT_LT(written.find("\"representationInstances\""), written.find("\"leftOut\""));
+
+  ProductStructure plain = read;
+  plain.lengthUnit = PSLengthUnit();
+  plain.leftOut.clear();
+  const std::string plainText = PSJsonWriter::Write(plain);
+  EXPECT_EQ(plainText.find("lengthUnit"), std::string::npos) << plainText;
+  EXPECT_EQ(plainText.find("leftOut"), std::string::npos) << plainText;
+  EXPECT_TRUE(PSJsonReader::Read(plainText, "plain") == plain);
+  EXPECT_FALSE(plain == read);
+}
+
 // Faults of form and of consistency that the command's own table does not reach.
 TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
   const std::string head = R"({"format": "veltrane-product-structure/1", "root": "a", )";
@@ -152,6 +181,20 @@ TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
            {"id": "a.1", "father": "a", "reference": "a"}]})",
        "instances[0] (id \"a.1\"): instantiating \"a\" makes a cycle of references: \"a\" -> "
        "\"a\""},
+      {"unit without a size", head + R"("lengthUnit": {"name": "mm"}})",
+       "t: lengthUnit: missing member \"metres\""},
+      {"unit of size 0", head + R"("lengthUnit": {"name": "mm", "metres": 0}})",
+       "t: lengthUnit.metres: the size of the unit must be above 0"},
+      {"unit of negative size", head + R"("lengthUnit": {"name": "mm", "metres": -0.001}})",
+       "t: lengthUnit.metres: the size of the unit must be above 0"},
+      {"unit without a name", head + R"("lengthUnit": {"name": "", "metres": 1}})",
+       "t: lengthUnit.name: the name is empty"},
+      {"unit of another member", head + R"("lengthUnit": {"name": "m", "metres": 1, "scale": 2}})",
+       "t: lengthUnit: unknown member \"scale\""},
+      {"unit as a string", head + R"("lengthUnit": "mm"})",
+       "t: lengthUnit: expected an object, found a string"},
+      {"left out as a number", head + R"("leftOut": ["fine", 3]})",
+       "t: leftOut[1]: expected a string, found a number"},
       {"type of no kind", head + R"("references": [{"id": "a", "type": "VltProductInstance"}]})",
        "references[0] (id \"a\"): \"a\": the type \"VltProductInstance\" does not descend from "
        "PLMCoreReference"},

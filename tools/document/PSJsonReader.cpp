@@ -277,11 +277,24 @@ ProductStructure PSJsonReader::Read(const std::string& text, const std::string& 
     throw ProductStructureError(origin + ": unsupported format " + format->dump() +
                                 " (expected \"" + std::string(kFormat) + "\")");
   CheckMembers(top, root,
-               {"format", "root", "references", "instances", "representationReferences",
-                "representationInstances"});
+               {"format", "root", "lengthUnit", "references", "instances",
+                "representationReferences", "representationInstances", "leftOut"});
 
   ProductStructure structure;
   structure.root = RequiredString(top, "root", root);
+  auto unit = top.find("lengthUnit");
+  if (unit != top.end()) {
+    const Place here = root.Member("lengthUnit");
+    Expect(*unit, Json::value_t::object, "an object", here);
+    CheckMembers(*unit, here, {"name", "metres"});
+    structure.lengthUnit.name = RequiredString(*unit, "name", here);
+    if (structure.lengthUnit.name.empty()) here.Member("name").Fail("the name is empty");
+    auto metres = unit->find("metres");
+    if (metres == unit->end()) here.Fail("missing member \"metres\"");
+    structure.lengthUnit.metres = Number(*metres, here.Member("metres"));
+    if (!(structure.lengthUnit.metres > 0))
+      here.Member("metres").Fail("the size of the unit must be above 0");
+  }
   ReadList(top, "references", root, structure.references,
            [](const Json& json, const Place& place, PSReference&) {
              CheckMembers(json, place, {"id", "name", "type", "attributes"});
@@ -311,5 +324,10 @@ ProductStructure PSJsonReader::Read(const std::string& text, const std::string& 
              instance.father = RequiredString(json, "father", place);
              instance.reference = RequiredString(json, "reference", place);
            });
+  const Json& leftOut = RequiredArray(top, "leftOut", root);
+  const Place here = root.Member("leftOut");
+  for (std::size_t i = 0; i < leftOut.size(); ++i)
+    structure.leftOut.push_back(
+        Expect(leftOut[i], Json::value_t::string, "a string", here.Element(i)).get<std::string>());
   return structure;
 }

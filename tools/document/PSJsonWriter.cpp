@@ -44,6 +44,9 @@ std::string PSJsonWriter::Write(const ProductStructure& structure) {
   Json top = Json::object();
   top["format"] = PSJsonReader::kFormat;
   top["root"] = structure.root;
+  if (structure.lengthUnit.metres > 0 || !structure.lengthUnit.name.empty())
+    top["lengthUnit"] = {{"name", structure.lengthUnit.name},
+                         {"metres", structure.lengthUnit.metres}};
   Json& references = top["references"] = Json::array();
   for (const PSReference& reference : structure.references) {
     Json json = Object(reference);
@@ -74,6 +77,7 @@ std::string PSJsonWriter::Write(const ProductStructure& structure) {
     Attributes(instance, json);
     repInstances.push_back(std::move(json));
   }
+  if (!structure.leftOut.empty()) top["leftOut"] = structure.leftOut;
   try {
     return top.dump(2) + "\n";
   } catch (const nlohmann::json::type_error&) {

@@ -51,12 +51,23 @@ struct PSRepInstance : PSObject {
   std::string reference;  // id of the representation reference
 };
 
+// The unit of every length of the document (the translations of placements): its name
+// ("mm", "inch", "m") and its size in metres. metres is 0 when the source states none.
+struct PSLengthUnit {
+  std::string name;
+  double metres = 0;
+};
+
 struct ProductStructure {
   std::string root;  // id of the root reference
+  PSLengthUnit lengthUnit;
   std::vector<PSReference> references;
   std::vector<PSInstance> instances;
   std::vector<PSRepReference> repReferences;
   std::vector<PSRepInstance> repInstances;
+  // What the source file holds and the document does not carry, one line each, for
+  // people (a product that no assembly uses, say). Empty when nothing was left out.
+  std::vector<std::string> leftOut;
 };
 
 // Equality of documents, member by member (attribute values by kind and value), as a
@@ -88,9 +99,13 @@ inline bool operator==(const PSInstance& a, const PSInstance& b) {
 inline bool operator==(const PSRepInstance& a, const PSRepInstance& b) {
   return static_cast<const PSObject&>(a) == b && a.father == b.father && a.reference == b.reference;
 }
+inline bool operator==(const PSLengthUnit& a, const PSLengthUnit& b) {
+  return a.name == b.name && a.metres == b.metres;
+}
 inline bool operator==(const ProductStructure& a, const ProductStructure& b) {
-  return a.root == b.root && a.references == b.references && a.instances == b.instances &&
-         a.repReferences == b.repReferences && a.repInstances == b.repInstances;
+  return a.root == b.root && a.lengthUnit == b.lengthUnit && a.references == b.references &&
+         a.instances == b.instances && a.repReferences == b.repReferences &&
+         a.repInstances == b.repInstances && a.leftOut == b.leftOut;
 }
 
 // Bad input: what is wrong, where (file, line and column when known) and which id.

@@ -47,10 +47,12 @@ std::string VeltraneFormat::Number(double value) {
   return text;
 }
 
-std::string VeltraneFormat::Placement(const KORMathTransformation& placement) {
+std::string VeltraneFormat::Placement(const KORMathTransformation& placement,
+                                      const PSLengthUnit& unit) {
   std::string text = "at (" + Number(placement.Translation(0)) + ", " +
                      Number(placement.Translation(1)) + ", " + Number(placement.Translation(2)) +
                      ")";
+  if (unit.metres > 0) text += " " + unit.name;
   if (placement.IsEqual(KORMathTransformation::FromTranslation(
           placement.Translation(0), placement.Translation(1), placement.Translation(2))))
     return text;
@@ -73,6 +75,11 @@ VeltraneJson VeltraneFormat::PlacementJson(const KORMathTransformation& placemen
   VeltraneJson translation = VeltraneJson::array();
   for (int i = 0; i < 3; ++i) translation.push_back(Clean(placement.Translation(i)));
   return {{"rotation", rotation}, {"translation", translation}};
+}
+
+VeltraneJson VeltraneFormat::LengthUnitJson(const PSLengthUnit& unit) {
+  if (!(unit.metres > 0)) return nullptr;
+  return {{"name", unit.name}, {"metres", unit.metres}};
 }
 
 std::string VeltraneFormat::Value(const KORPSValue& value) {

@@ -8,6 +8,7 @@
 #include "KORBaseUnknown.h"
 #include "KORMathTransformation.h"
 #include "KORPSValue.h"
+#include "ProductStructure.h"
 
 using VeltraneJson = nlohmann::ordered_json;
 
@@ -18,10 +19,13 @@ class VeltraneFormat {
   // Shortest form with at most 9 significant digits; values within 1e-9 of an integer
   // print as it, and no negative zero.
   static std::string Number(double value);
-  // "at (x, y, z)", followed by " rotated (r00 r01 r02 / r10 ... / ... r22)" unless the
-  // rotation is the identity.
-  static std::string Placement(const KORMathTransformation& placement);
+  // "at (x, y, z)", then the unit's name when the file states one ("at (1, 2, 3) mm"),
+  // then " rotated (r00 r01 r02 / r10 ... / ... r22)" unless the rotation is the identity.
+  static std::string Placement(const KORMathTransformation& placement,
+                               const PSLengthUnit& unit = PSLengthUnit());
   static VeltraneJson PlacementJson(const KORMathTransformation& placement);
+  // {"name": ..., "metres": ...}, or null when the file states no unit.
+  static VeltraneJson LengthUnitJson(const PSLengthUnit& unit);
   // An attribute value: true/false, the number, or the string in double quotes.
   static std::string Value(const KORPSValue& value);
   static VeltraneJson ValueJson(const KORPSValue& value);

@@ -45,10 +45,10 @@ Shown List(HRESULT code, const VeltraneNavigator::Objects& objects) {
   return {text, {{"code", VeltraneFormat::Code(code)}, {"ids", ids}}};
 }
 
-Shown Placement(HRESULT code, const KORMathTransformation& placement) {
+Shown Placement(HRESULT code, const KORMathTransformation& placement, const PSLengthUnit& unit) {
   if (FAILED(code))
     return {"- (" + VeltraneFormat::Code(code) + ")", {{"code", VeltraneFormat::Code(code)}}};
-  return {VeltraneFormat::Placement(placement),
+  return {VeltraneFormat::Placement(placement, unit),
           {{"code", VeltraneFormat::Code(code)},
            {"placement", VeltraneFormat::PlacementJson(placement)}}};
 }
@@ -97,9 +97,10 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   if (SUCCEEDED(countCode)) answers.back().second.json["count"] = count;
   KORMathTransformation position, absolute;
   const HRESULT positionCode = VeltraneNavigator::Position(object, position);
-  answers.emplace_back("position", Placement(positionCode, position));
+  answers.emplace_back("position", Placement(positionCode, position, workspace.LengthUnit()));
   const HRESULT absoluteCode = VeltraneNavigator::AbsolutePosition(object, absolute);
-  answers.emplace_back("absolutePosition", Placement(absoluteCode, absolute));
+  answers.emplace_back("absolutePosition",
+                       Placement(absoluteCode, absolute, workspace.LengthUnit()));
 
   answers.emplace_back("owner", Object(VeltraneKnowledgeware::Owner(object)));
   VeltraneNavigator::Objects kweChildren;
@@ -140,7 +141,10 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   const KORPSObject* psObject = KORPSObject::Of(object);
   const std::string type = psObject ? psObject->TypeName() : "?";
   if (json) {
-    VeltraneJson answer = {{"id", id}, {"name", VeltraneFormat::Name(object)}, {"type", type}};
+    VeltraneJson answer = {{"id", id},
+                           {"name", VeltraneFormat::Name(object)},
+                           {"type", type},
+                           {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
     for (auto& [key, shown] : answers) answer[key] = std::move(shown.json);
     out << answer.dump(2) << "\n";
     return;

@@ -99,7 +99,7 @@ void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& o
     } else {
       out << std::string(2 * path.size(), ' ') << VeltraneFormat::Label(instance) << " -> "
           << VeltraneFormat::Label(reference.object) << " "
-          << VeltraneFormat::Placement(below.absolute) << "\n";
+          << VeltraneFormat::Placement(below.absolute, workspace.LengthUnit()) << "\n";
     }
     Representations(reference.object, below, path, json, occurrences, out);
     ChildrenOf(reference.object, below);
@@ -108,6 +108,7 @@ void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& o
   if (json) {
     VeltraneJson answer = {
         {"root", {{"id", VeltraneFormat::Id(root)}, {"name", VeltraneFormat::Name(root)}}},
+        {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())},
         {"occurrences", std::move(occurrences)}};
     out << answer.dump(2) << "\n";
   }

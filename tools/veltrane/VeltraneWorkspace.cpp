@@ -107,7 +107,7 @@ void VeltraneWorkspace::LoadModules() {
 void VeltraneWorkspace::Open(const std::string& file) {
   try {
     const std::string origin = file.empty() ? "<sample>" : file;
-    const ProductStructure structure = ReadDocument(file, origin);
+    ProductStructure structure = ReadDocument(file, origin);
     auto session = std::make_unique<KORPSSession>();
     const std::size_t total = structure.references.size() + structure.instances.size() +
                               structure.repReferences.size() + structure.repInstances.size();
@@ -122,6 +122,8 @@ void VeltraneWorkspace::Open(const std::string& file) {
     _session = std::move(session);
     _origin = origin;
     _root = structure.root;
+    _lengthUnit = structure.lengthUnit;
+    _leftOut = std::move(structure.leftOut);
   } catch (const ProductStructureError& e) {
     throw VeltraneError(VeltraneError::kBadInput, e.what());
   }
@@ -137,5 +139,8 @@ KORBaseUnknown* VeltraneWorkspace::Find(const std::string& id) const {
 }
 
 ProductStructure VeltraneWorkspace::Extract() const {
-  return PSSessionExtractor::Extract(*_session, _root);
+  ProductStructure structure = PSSessionExtractor::Extract(*_session, _root);
+  structure.lengthUnit = _lengthUnit;
+  structure.leftOut = _leftOut;
+  return structure;
 }

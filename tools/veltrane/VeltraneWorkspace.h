@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KORBaseUnknown.h"
 #include "ProductStructure.h"
@@ -37,11 +38,17 @@ class VeltraneWorkspace {
   // The object of that id, lent; VeltraneError (bad input) when there is none.
   KORBaseUnknown* Find(const std::string& id) const;
   KORPSSession& Session() const noexcept { return *_session; }
-  // The structure as the session holds it now.
+  // The unit of the structure's lengths as its file states it (metres 0: none stated).
+  const PSLengthUnit& LengthUnit() const noexcept { return _lengthUnit; }
+  // What the file holds and the structure does not carry, one line each.
+  const std::vector<std::string>& LeftOut() const noexcept { return _leftOut; }
+  // The structure as the session holds it now, with the file's unit and what it left out.
   ProductStructure Extract() const;
 
  private:
   std::unique_ptr<KORPSSession> _session;
   std::string _origin;
   std::string _root;
+  PSLengthUnit _lengthUnit;
+  std::vector<std::string> _leftOut;
 };
