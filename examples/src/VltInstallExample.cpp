@@ -1,7 +1,7 @@
 #include <mutex>
 
 #include "KORComponent.h"
-#include "KORPSSession.h"
+#include "KORPLMCoreTypes.h"
 #include "VeltraneExample.h"
 #include "VltInstall.h"
 #include "VltTypes.h"
@@ -9,15 +9,11 @@
 void VltInstallExample() {
   static std::once_flag once;
   std::call_once(once, [] {
-    KORPSSession::DeclareBaseTypes();
-    KORExtensionDictionary::DeclareType(VltTypes::kProduct,
-                                        KORPSSession::BaseTypeOf(KORPSKind::Reference));
-    KORExtensionDictionary::DeclareType(VltTypes::kProductInstance,
-                                        KORPSSession::BaseTypeOf(KORPSKind::Instance));
-    KORExtensionDictionary::DeclareType(VltTypes::kRepresentation,
-                                        KORPSSession::BaseTypeOf(KORPSKind::RepReference));
+    KORExtensionDictionary::DeclareType(VltTypes::kProduct, KORPLMCoreTypes::kReference);
+    KORExtensionDictionary::DeclareType(VltTypes::kProductInstance, KORPLMCoreTypes::kInstance);
+    KORExtensionDictionary::DeclareType(VltTypes::kRepresentation, KORPLMCoreTypes::kRepReference);
     KORExtensionDictionary::DeclareType(VltTypes::kRepresentationInstance,
-                                        KORPSSession::BaseTypeOf(KORPSKind::RepInstance));
+                                        KORPLMCoreTypes::kRepInstance);
     VltInstallNavigation();
     VltInstallKnowledgeware();
     VltInstallAggregation();

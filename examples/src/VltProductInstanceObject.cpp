@@ -1,6 +1,10 @@
 #include "VltProductInstanceObject.h"
 
+#include "KORPLMCoreTypes.h"
+
 VltProductInstanceObject::VltProductInstanceObject() = default;
 VltProductInstanceObject::~VltProductInstanceObject() = default;
 
-KORUnicodeString VltProductInstanceObject::GetBaseTypeName() const { return "PLMCoreInstance"; }
+KORUnicodeString VltProductInstanceObject::GetBaseTypeName() const {
+  return KORPLMCoreTypes::kInstance;
+}

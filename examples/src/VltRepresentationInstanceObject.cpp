@@ -1,8 +1,10 @@
 #include "VltRepresentationInstanceObject.h"
 
+#include "KORPLMCoreTypes.h"
+
 VltRepresentationInstanceObject::VltRepresentationInstanceObject() = default;
 VltRepresentationInstanceObject::~VltRepresentationInstanceObject() = default;
 
 KORUnicodeString VltRepresentationInstanceObject::GetBaseTypeName() const {
-  return "PLMCoreRepInstance";
+  return KORPLMCoreTypes::kRepInstance;
 }

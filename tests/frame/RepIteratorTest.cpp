@@ -3,12 +3,14 @@
 #include "KORComponent.h"
 #include "KORIPrdObject.h"
 #include "KORPrdRepIteratorImpl.h"
+#include "KORScriptedPlmIterator.h"
 #include "KORTestKit.h"
-#include "ScriptedPlmIterator.h"
 #include "StubPrdObject.h"
 #include "VeltraneAdaptModule.h"
 
 namespace {
+
+using KORTestKit::ScriptedPlmIterator;
 
 class RepIterator : public ::testing::Test {
  protected:

@@ -3,13 +3,13 @@
 // PLM iterator runs out without failing.
 #include <gtest/gtest.h>
 
-#include "../frame/ScriptedPlmIterator.h"
 #include "KORComponent.h"
 #include "KOREPrdKweInstanceAdaptorForRef.h"
 #include "KORIPLMRepInstances.h"
 #include "KORIParmPublisher.h"
 #include "KORPrdRepIteratorImpl.h"
 #include "KORRecordingVisitor.h"
+#include "KORScriptedPlmIterator.h"
 #include "KORTestKit.h"
 
 namespace {
@@ -21,7 +21,8 @@ class StickyRepInstances : public KORIPLMRepInstances {
  public:
   HRESULT GetRepInstancesIterator(KORIPrdIterator*& iterator) override {
     if (iterator) return E_INVALIDARG;
-    KORHeldRef<ScriptedPlmIterator> plm(KORAttach, new ScriptedPlmIterator({{S_OK, g_shape}}));
+    KORHeldRef<KORTestKit::ScriptedPlmIterator> plm(
+        KORAttach, new KORTestKit::ScriptedPlmIterator({{S_OK, g_shape}}));
     iterator = new KORPrdRepIteratorImpl(plm.Get());
     return S_OK;
   }

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "KORAttributeDictionary.h"
 #include "KORComponent.h"
 #include "KOREPsiPLMPropertiesPsiAdaptor2.h"
 #include "KORGlobalFunctions.h"
 #include "KORHostFaults.h"
 #include "KORIPsiPLMProperties.h"
-#include "KORPSAttributeSchema.h"
 #include "KORPSObject.h"
 #include "KORPSSession.h"
 #include "KORTestKit.h"
@@ -65,8 +65,8 @@ class DerivedAdaptor : public KOREPsiPLMPropertiesPsiAdaptor2 {
   }
 };
 
-inline KORPSAttributeDecl Attribute(const char* name, const char* type, bool mandatory,
-                                    bool writable, bool extension) {
+inline KORAttributeDecl Attribute(const char* name, const char* type, bool mandatory, bool writable,
+                                  bool extension) {
   return {name, type, "Standard", mandatory, writable, extension};
 }
 
@@ -81,21 +81,21 @@ inline void DeclareTestTypes() {
                                     &KORCreateExtension<KOREPsiPLMPropertiesPsiAdaptor2>);
   KORExtensionDictionary::Install(types::kDerivedFive, IID_KORIPsiPLMProperties,
                                   &KORCreateExtension<DerivedAdaptor>);
-  KORPSAttributeSchema::Clear(types::kPart);
-  KORPSAttributeSchema::Declare(types::kPart,
-                                Attribute("V_description", "String", true, true, false));
-  KORPSAttributeSchema::Declare(types::kPart, Attribute("V_weight", "Real", false, true, true));
-  KORPSAttributeSchema::Declare(types::kPart,
-                                Attribute("V_ghost", "PsiUnknown", false, true, false));
-  KORPSAttributeSchema::Declare(types::kPart,
-                                Attribute("V_isStandard", "Boolean", false, false, false));
-  KORPSAttributeSchema::Declare(types::kPart, Attribute("V_vendor", "String", false, true, true));
-  KORPSAttributeSchema::Clear(types::kSpecialPart);
-  KORPSAttributeSchema::Declare(types::kSpecialPart,
-                                Attribute("V_grade", "Integer", false, true, false));
-  KORPSAttributeSchema::Clear(types::kFive);
+  KORAttributeDictionary::Clear(types::kPart);
+  KORAttributeDictionary::Declare(types::kPart,
+                                  Attribute("V_description", "String", true, true, false));
+  KORAttributeDictionary::Declare(types::kPart, Attribute("V_weight", "Real", false, true, true));
+  KORAttributeDictionary::Declare(types::kPart,
+                                  Attribute("V_ghost", "PsiUnknown", false, true, false));
+  KORAttributeDictionary::Declare(types::kPart,
+                                  Attribute("V_isStandard", "Boolean", false, false, false));
+  KORAttributeDictionary::Declare(types::kPart, Attribute("V_vendor", "String", false, true, true));
+  KORAttributeDictionary::Clear(types::kSpecialPart);
+  KORAttributeDictionary::Declare(types::kSpecialPart,
+                                  Attribute("V_grade", "Integer", false, true, false));
+  KORAttributeDictionary::Clear(types::kFive);
   for (const char* name : {"a1", "a2", "a3", "a4", "a5"})
-    KORPSAttributeSchema::Declare(types::kFive, Attribute(name, "String", false, true, false));
+    KORAttributeDictionary::Declare(types::kFive, Attribute(name, "String", false, true, false));
 }
 
 // Defines the environment variable with value, or removes it when value is null.

@@ -1,0 +1,21 @@
+#include "KORPSClientCoreSpecializedEntity.h"
+
+#include "KORComponent.h"
+#include "KORHostFaultHook.h"
+#include "KORPSLinks.h"
+
+HRESULT KORPSClientCoreSpecializedEntity::FindBaseEntity(const KORUnicodeString& type,
+                                                         KORIPLMClientCoreEntity*& entity) {
+  HRESULT planned = KORHostFaults::Enter("KORIPLMClientCoreSpecializedEntity::FindBaseEntity");
+  if (FAILED(planned)) return planned;
+  if (entity) return E_INVALIDARG;
+  const KORComponent* component = dynamic_cast<const KORComponent*>(BaseObjectNoCall());
+  if (!component) return E_FAIL;
+  if (type.IsNull() ||
+      !KORExtensionDictionary::IsKindOf(component->TypeName().c_str(), type.ConvertToChar()))
+    return S_OK;
+  KORBaseUnknown* found = nullptr;
+  HRESULT hr = KORPSLinks::Query(component, IID_KORIPLMClientCoreEntity, found);
+  entity = static_cast<KORIPLMClientCoreEntity*>(found);
+  return hr;
+}

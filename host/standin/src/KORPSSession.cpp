@@ -1,0 +1,212 @@
+#include "KORPSSession.h"
+
+#include <mutex>
+#include <set>
+
+#include "KORICkeObject.h"
+#include "KORIInstance.h"
+#include "KORIMovable.h"
+#include "KORIObjectToContainer.h"
+#include "KORIPLMClientCoreEntity.h"
+#include "KORIPLMClientCoreInstance.h"
+#include "KORIPLMClientCoreRepInstance.h"
+#include "KORIPLMClientCoreSpecializedEntity.h"
+#include "KORIPLMComponent.h"
+#include "KORIPLMProducts.h"
+#include "KORIPLMRepInstances.h"
+#include "KORIPrdNavigator.h"
+#include "KORIPsiModelAttributes.h"
+#include "KORIPsiPLMPropertiesForApplication.h"
+#include "KORPLMCoreTypes.h"
+#include "KORPSCkeObject.h"
+#include "KORPSClientCoreEntity.h"
+#include "KORPSClientCoreInstance.h"
+#include "KORPSClientCoreRepInstance.h"
+#include "KORPSClientCoreSpecializedEntity.h"
+#include "KORPSInstance.h"
+#include "KORPSModelAttributes.h"
+#include "KORPSMovable.h"
+#include "KORPSNavigator.h"
+#include "KORPSObjectToContainer.h"
+#include "KORPSPLMComponent.h"
+#include "KORPSProducts.h"
+#include "KORPSPropertiesForApplication.h"
+#include "KORPSRepInstances.h"
+
+namespace {
+const KORPSKind kKinds[] = {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference,
+                            KORPSKind::RepInstance};
+
+// The host's services answer on the base types from the host's load on, so that a
+// module may declare its types below them before any session exists.
+struct DeclareAtLoad {
+  DeclareAtLoad() { KORPSSession::DeclareBaseTypes(); }
+} declareAtLoad;
+}  // namespace
+
+void KORPSSession::DeclareBaseTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (KORPSKind kind : kKinds) {
+      const char* type = BaseTypeOf(kind);
+      KORExtensionDictionary::DeclareType(type, "");
+      KORExtensionDictionary::Install(type, IID_KORIPLMClientCoreSpecializedEntity,
+                                      &KORCreateExtension<KORPSClientCoreSpecializedEntity>);
+      KORExtensionDictionary::Install(type, IID_KORIPLMClientCoreEntity,
+                                      &KORCreateExtension<KORPSClientCoreEntity>);
+      KORExtensionDictionary::Install(type, IID_KORIInstance, &KORCreateExtension<KORPSInstance>);
+      KORExtensionDictionary::Install(type, IID_KORIPsiModelAttributes,
+                                      &KORCreateExtension<KORPSModelAttributes>);
+      KORExtensionDictionary::Install(type, IID_KORIPsiPLMPropertiesForApplication,
+                                      &KORCreateExtension<KORPSPropertiesForApplication>);
+      KORExtensionDictionary::Install(type, IID_KORIPLMComponent,
+                                      &KORCreateExtension<KORPSPLMComponent>);
+      KORExtensionDictionary::Install(type, IID_KORICkeObject, &KORCreateExtension<KORPSCkeObject>);
+      KORExtensionDictionary::Install(type, IID_KORIObjectToContainer,
+                                      &KORCreateExtension<KORPSObjectToContainer>);
+    }
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Instance), IID_KORIPLMClientCoreInstance,
+                                    &KORCreateExtension<KORPSClientCoreInstance>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::RepInstance),
+                                    IID_KORIPLMClientCoreRepInstance,
+                                    &KORCreateExtension<KORPSClientCoreRepInstance>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Reference), IID_KORIPLMRepInstances,
+                                    &KORCreateExtension<KORPSRepInstances>);
+    for (KORPSKind kind : {KORPSKind::Reference, KORPSKind::Instance})
+      KORExtensionDictionary::Install(BaseTypeOf(kind), IID_KORIPrdNavigator,
+                                      &KORCreateExtension<KORPSNavigator>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Reference), IID_KORIPLMProducts,
+                                    &KORCreateExtension<KORPSProducts>);
+    KORExtensionDictionary::Install(BaseTypeOf(KORPSKind::Instance), IID_KORIMovable,
+                                    &KORCreateExtension<KORPSMovable>);
+  });
+}
+
+const char* KORPSSession::BaseTypeOf(KORPSKind kind) noexcept {
+  switch (kind) {
+    case KORPSKind::Reference:
+      return KORPLMCoreTypes::kReference;
+    case KORPSKind::Instance:
+      return KORPLMCoreTypes::kInstance;
+    case KORPSKind::RepReference:
+      return KORPLMCoreTypes::kRepReference;
+    case KORPSKind::RepInstance:
+      return KORPLMCoreTypes::kRepInstance;
+  }
+  return "";
+}
+
+KORPSSession::KORPSSession() { DeclareBaseTypes(); }
+
+KORPSSession::~KORPSSession() {
+  // Objects that someone still holds outlive the session; they must not reach it.
+  for (KORPSObject* object : _objects) object->_session = nullptr;
+  _byId.clear();
+  _childrenOf.clear();
+  _instancesOf.clear();
+  while (!_objects.empty()) {
+    KORPSObject* last = _objects.back();
+    _objects.pop_back();
+    last->Release();
+  }
+}
+
+KORPSObject* KORPSSession::Fail(std::string why) {
+  _lastError = std::move(why);
+  return nullptr;
+}
+
+KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char* type,
+                               const std::string& name, const std::string& fatherId,
+                               const std::string& instantiatedId,
+                               const KORMathTransformation& placement) {
+  _lastError.clear();
+  const std::string typeName = type ? type : "";
+  if (id.empty()) return Fail("an object needs an id");
+  if (_byId.count(id)) return Fail("the id \"" + id + "\" is used already");
+  if (!KORExtensionDictionary::IsKindOf(typeName.c_str(), BaseTypeOf(kind)))
+    return Fail("\"" + id + "\": the type \"" + typeName + "\" does not descend from " +
+                BaseTypeOf(kind));
+  KORPSObject* father = nullptr;
+  KORPSObject* instantiated = nullptr;
+  if (kind == KORPSKind::Instance || kind == KORPSKind::RepInstance) {
+    father = Find(fatherId);
+    if (!father || father->Kind() != KORPSKind::Reference)
+      return Fail("\"" + id + "\": the father \"" + fatherId + "\" is no reference of the session");
+    const KORPSKind wanted =
+        kind == KORPSKind::Instance ? KORPSKind::Reference : KORPSKind::RepReference;
+    instantiated = Find(instantiatedId);
+    if (!instantiated || instantiated->Kind() != wanted)
+      return Fail("\"" + id + "\": \"" + instantiatedId + "\" is no " +
+                  (wanted == KORPSKind::Reference ? "reference" : "representation reference") +
+                  " of the session");
+    if (kind == KORPSKind::Instance && IsWithin(father, instantiated))
+      return Fail("\"" + id + "\": instantiating \"" + instantiatedId + "\" under \"" + fatherId +
+                  "\" makes a cycle");
+  }
+  KORPSObject* object =
+      new KORPSObject(this, kind, typeName.c_str(), id, name, father, instantiated,
+                      kind == KORPSKind::Instance ? placement : KORMathTransformation());
+  _objects.push_back(object);
+  _byId[id] = object;
+  if (father) _childrenOf[father].push_back(object);
+  if (kind == KORPSKind::Instance) _instancesOf[instantiated].push_back(object);
+  return object;
+}
+
+KORPSObject* KORPSSession::AddReference(const std::string& id, const char* type,
+                                        const std::string& name) {
+  return Add(KORPSKind::Reference, id, type, name, "", "", KORMathTransformation());
+}
+
+KORPSObject* KORPSSession::AddInstance(const std::string& id, const char* type,
+                                       const std::string& name, const std::string& fatherId,
+                                       const std::string& referenceId,
+                                       const KORMathTransformation& placement) {
+  return Add(KORPSKind::Instance, id, type, name, fatherId, referenceId, placement);
+}
+
+KORPSObject* KORPSSession::AddRepReference(const std::string& id, const char* type,
+                                           const std::string& name) {
+  return Add(KORPSKind::RepReference, id, type, name, "", "", KORMathTransformation());
+}
+
+KORPSObject* KORPSSession::AddRepInstance(const std::string& id, const char* type,
+                                          const std::string& name, const std::string& fatherId,
+                                          const std::string& repReferenceId) {
+  return Add(KORPSKind::RepInstance, id, type, name, fatherId, repReferenceId,
+             KORMathTransformation());
+}
+
+KORPSObject* KORPSSession::Find(const std::string& id) const {
+  auto it = _byId.find(id);
+  return it == _byId.end() ? nullptr : it->second;
+}
+
+std::vector<KORPSObject*> KORPSSession::InstancesOf(const KORPSObject* reference) const {
+  auto it = _instancesOf.find(reference);
+  return it == _instancesOf.end() ? std::vector<KORPSObject*>() : it->second;
+}
+
+std::vector<KORPSObject*> KORPSSession::ChildrenOf(const KORPSObject* reference) const {
+  auto it = _childrenOf.find(reference);
+  return it == _childrenOf.end() ? std::vector<KORPSObject*>() : it->second;
+}
+
+bool KORPSSession::IsWithin(const KORPSObject* reference, const KORPSObject* context) const {
+  if (!reference || !context) return false;
+  // Walk down from context through the instances; the structure is acyclic (Add
+  // refuses cycles), and each reference is visited once.
+  std::set<const KORPSObject*> seen{context};
+  std::vector<const KORPSObject*> pending{context};
+  while (!pending.empty()) {
+    const KORPSObject* current = pending.back();
+    pending.pop_back();
+    if (current == reference) return true;
+    for (KORPSObject* child : ChildrenOf(current)) {
+      if (child->Kind() != KORPSKind::Instance) continue;
+      if (seen.insert(child->Instantiated()).second) pending.push_back(child->Instantiated());
+    }
+  }
+  return false;
+}
