@@ -18,6 +18,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The types that objects get when the document names none, as veltrane gives them.
+PSComponentTypes ExampleTypes() {
+  return {VltTypes::kProduct, VltTypes::kProductInstance, VltTypes::kRepresentation,
+          VltTypes::kRepresentationInstance};
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -63,8 +69,9 @@ TEST_F(DocumentTest, LoadSaveLoadGivesTheSameStructure) {
     const ProductStructure read = PSJsonReader::Read(c.text, c.name);
     ASSERT_FALSE(read.references.empty());
     KORPSSession session;
-    PSSessionBuilder::Build(read, session, c.name);
-    const ProductStructure extracted = PSSessionExtractor::Extract(session, read.root);
+    PSSessionBuilder::Build(read, session, c.name, ExampleTypes());
+    const ProductStructure extracted =
+        PSSessionExtractor::Extract(session, read.root, ExampleTypes());
     EXPECT_TRUE(extracted == read);
     const std::string saved = PSJsonWriter::Write(extracted);
     EXPECT_TRUE(PSJsonReader::Read(saved, "saved") == read) << saved;
@@ -76,7 +83,7 @@ TEST_F(DocumentTest, LoadSaveLoadGivesTheSameStructure) {
 TEST_F(DocumentTest, ValuesAndTypesSurviveAsTheyWere) {
   const ProductStructure read = PSJsonReader::Read(kEdges, "edges");
   KORPSSession session;
-  PSSessionBuilder::Build(read, session, "edges");
+  PSSessionBuilder::Build(read, session, "edges", ExampleTypes());
   const KORPSObject* top = session.Find("top");
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(top->TypeName(), "TestAssembly");
@@ -203,7 +210,7 @@ TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
     SCOPED_TRACE(c.name);
     KORPSSession session;
     try {
-      PSSessionBuilder::Build(PSJsonReader::Read(c.body, "t"), session, "t");
+      PSSessionBuilder::Build(PSJsonReader::Read(c.body, "t"), session, "t", ExampleTypes());
       ADD_FAILURE() << "accepted";
     } catch (const ProductStructureError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

@@ -1,7 +1,7 @@
 // PSSessionBuilder: builds a host product-structure session from a ProductStructure,
 // after PSChecker has accepted it. Objects whose type is empty get the default type of
-// their kind (PSComponentTypes, by default the example module's types), which the
-// caller must have declared (by loading the module that declares them).
+// their kind that the caller names (PSComponentTypes), which the caller must have
+// declared (by loading the module that declares them).
 //
 // The session owns what is built; the builder keeps nothing. Not thread-safe (the
 // session is not).
@@ -17,10 +17,10 @@ class KORPSSession;
 
 // The component type of each kind of object when the document names none.
 struct PSComponentTypes {
-  std::string reference = "VltProduct";
-  std::string instance = "VltProductInstance";
-  std::string repReference = "VltRepresentation";
-  std::string repInstance = "VltRepresentationInstance";
+  std::string reference;
+  std::string instance;
+  std::string repReference;
+  std::string repInstance;
 
   // The host's own base types, which need no module.
   static PSComponentTypes HostBaseTypes();
@@ -36,6 +36,6 @@ class PSSessionBuilder {
   // the session refuses an object (for instance a type it does not know); the session
   // may then hold part of the structure, and the caller should drop it.
   static void Build(const ProductStructure& structure, KORPSSession& session,
-                    const std::string& origin, const PSComponentTypes& types = PSComponentTypes(),
+                    const std::string& origin, const PSComponentTypes& types,
                     const Progress& progress = Progress());
 };

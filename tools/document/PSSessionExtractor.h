@@ -15,5 +15,5 @@ class KORPSSession;
 class PSSessionExtractor {
  public:
   static ProductStructure Extract(const KORPSSession& session, const std::string& root,
-                                  const PSComponentTypes& types = PSComponentTypes());
+                                  const PSComponentTypes& types);
 };

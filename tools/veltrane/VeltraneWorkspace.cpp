@@ -12,6 +12,7 @@
 #include "PSSessionExtractor.h"
 #include "VeltraneError.h"
 #include "VeltraneSample.h"
+#include "VltTypes.h"
 
 #if defined(VELTRANE_WITH_STEP)
 #include "StepImport.h"
@@ -35,6 +36,12 @@ constexpr std::size_t kMaxDepth = 10000;
 // Below this many objects a load is quick enough to need no progress line.
 constexpr std::size_t kProgressFrom = 20000;
 constexpr std::size_t kReadingNoticeFrom = 4 << 20;  // bytes
+
+// The example module's types, which objects of a document get when it names none.
+PSComponentTypes ExampleTypes() {
+  return {VltTypes::kProduct, VltTypes::kProductInstance, VltTypes::kRepresentation,
+          VltTypes::kRepresentationInstance};
+}
 
 PSSessionBuilder::Progress ProgressOnTerminal(const std::string& origin, std::size_t total) {
   if (total < kProgressFrom || !VELTRANE_ISATTY(2)) return PSSessionBuilder::Progress();
@@ -111,7 +118,7 @@ void VeltraneWorkspace::Open(const std::string& file) {
     auto session = std::make_unique<KORPSSession>();
     const std::size_t total = structure.references.size() + structure.instances.size() +
                               structure.repReferences.size() + structure.repInstances.size();
-    PSSessionBuilder::Build(structure, *session, origin, PSComponentTypes(),
+    PSSessionBuilder::Build(structure, *session, origin, ExampleTypes(),
                             ProgressOnTerminal(origin, total));
     // The builder has checked the structure, so it has no cycle.
     const std::size_t depth = PSChecker::Depth(structure);
@@ -139,7 +146,7 @@ KORBaseUnknown* VeltraneWorkspace::Find(const std::string& id) const {
 }
 
 ProductStructure VeltraneWorkspace::Extract() const {
-  ProductStructure structure = PSSessionExtractor::Extract(*_session, _root);
+  ProductStructure structure = PSSessionExtractor::Extract(*_session, _root, ExampleTypes());
   structure.lengthUnit = _lengthUnit;
   structure.leftOut = _leftOut;
   return structure;
