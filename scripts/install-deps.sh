@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when missing.
-# Usage: scripts/install-deps.sh [linux|windows|all]
+# Usage: scripts/install-deps.sh [linux|windows|windows-msvc|all]
 set -euo pipefail
 what=${1:-linux}
 # libtbb-dev: the CMake package of Open CASCADE links the TBB libraries by their -dev paths.
@@ -12,6 +12,14 @@ if [ "$what" = windows ] || [ "$what" = all ]; then
   # sources that the Windows build compiles.
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine googletest)
 fi
+if [ "$what" = windows-msvc ] || [ "$what" = all ]; then
+  # The Microsoft-ABI build: Debian's LLVM 14 (clang, lld-link, llvm-lib, llvm-dlltool,
+  # llvm-readobj), libc++'s headers, the Windows C runtime headers and import libraries
+  # of wine's development package, wine to run the tests, the GoogleTest sources, and
+  # what apt-get source and tar need to fetch libc++'s sources.
+  packages+=(clang-14 lld-14 llvm-14 libc++-14-dev libwine-dev wine64 wine googletest
+             dpkg-dev xz-utils)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,4 +30,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "$what" = windows-msvc ] || [ "$what" = all ]; then
+  # libc++'s compiled part is in no binary package: its sources come from the source
+  # package of the installed libc++ headers.
+  "$(dirname "$0")/fetch-libcxx-source.sh"
 fi
