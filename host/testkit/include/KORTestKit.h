@@ -82,14 +82,33 @@ class LogCapture {
 // checks leave the reference counts as they were. Returns the violations found.
 std::vector<std::string> CheckQueryRules(KORBaseUnknown* object);
 
+// Runs fn on a new thread with a stack of bytes and waits for it: for deep walks that
+// need more stack than a main thread has (1 MiB on Windows). False when the thread
+// could not be started.
+bool RunOnStack(std::size_t bytes, const std::function<void()>& fn);
+
 // Printable form of an IID.
 std::string ToString(const IID& iid);
 
-// The virtual-table slot of a virtual member function under the Itanium C++ ABI (g++
-// and clang++ on Linux and mingw): a pointer to a virtual member holds 1 + the slot's
-// byte offset. -1 when member is not virtual.
+// The slot that the thunk at code jumps through when it is the Microsoft ABI's call
+// thunk of a virtual member (load the virtual table from the object, jump through one
+// of its entries); -1 for any other code.
+long VirtualSlotOfCallThunk(const void* code);
+
+// The virtual-table slot of a virtual member function; -1 when member is not virtual.
+// Itanium C++ ABI (g++ and clang++ on Linux and mingw): a pointer to a virtual member
+// holds 1 + the slot's byte offset. Microsoft C++ ABI: it holds the address of a call
+// thunk, whose code names the slot (and, for a class with several bases, an adjustment
+// of the object that is 0 for the first base line).
 template <class F>
 long VirtualSlot(F member) {
+#if defined(_MSC_VER)
+  static_assert(sizeof(F) == sizeof(void*) || sizeof(F) == 2 * sizeof(void*),
+                "not a Microsoft member pointer of a class without virtual bases");
+  const void* code = nullptr;
+  std::memcpy(&code, &member, sizeof code);
+  return VirtualSlotOfCallThunk(code);
+#else
   struct Representation {
     std::uintptr_t pointer;
     std::ptrdiff_t adjustment;
@@ -99,10 +118,18 @@ long VirtualSlot(F member) {
   std::memcpy(&r, &member, sizeof r);
   if ((r.pointer & 1u) == 0) return -1;
   return static_cast<long>((r.pointer - 1) / sizeof(void*));
+#endif
 }
 
-// Slot of the first operation that an interface adds to the sixteen of KORBaseUnknown
-// (whose destructor takes two slots under this ABI).
-constexpr long kFirstInterfaceSlot = 17;
+// The slots of KORBaseUnknown's virtual destructor: a complete and a deleting one
+// under the Itanium ABI, one scalar deleting destructor under the Microsoft ABI.
+#if defined(_MSC_VER)
+constexpr long kDestructorSlots = 1;
+#else
+constexpr long kDestructorSlots = 2;
+#endif
+
+// Slot of the first operation that an interface adds to the sixteen of KORBaseUnknown.
+constexpr long kFirstInterfaceSlot = 15 + kDestructorSlots;
 
 }  // namespace KORTestKit

@@ -180,4 +180,67 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
   return problems;
 }
 
+// The call thunk of a virtual member in the Microsoft ABI on x86-64, as compilers emit
+// it: the object comes in rcx, "mov rax, [rcx]" loads its virtual table, then either
+// "jmp [rax + offset]" or "mov rax, [rax + offset]; jmp rax". An unoptimised thunk sets
+// up a frame first, and may restore a register before the jump.
+long VirtualSlotOfCallThunk(const void* code) {
+  const auto* bytes = static_cast<const unsigned char*>(code);
+  constexpr int kPrologue = 16;  // bytes of frame set-up searched for the table load
+  constexpr int kEpilogue = 8;   // bytes searched for "jmp rax" after the slot load
+  for (int at = 0; at < kPrologue; ++at) {
+    const unsigned char* p = bytes + at;
+    if (p[0] != 0x48 || p[1] != 0x8b || p[2] != 0x01) continue;  // mov rax, [rcx]
+    p += 3;
+    bool jumpsThroughSlot;
+    if (p[0] == 0x48 && p[1] == 0x8b) {  // mov rax, [rax + ...]
+      jumpsThroughSlot = false;
+      p += 2;
+    } else if (p[0] == 0x48 && p[1] == 0xff) {  // jmp [rax + ...] with a REX prefix
+      jumpsThroughSlot = true;
+      p += 2;
+    } else if (p[0] == 0xff) {  // jmp [rax + ...]
+      jumpsThroughSlot = true;
+      p += 1;
+    } else {
+      return -1;
+    }
+    // The ModR/M byte: mod selects no, an 8-bit or a 32-bit displacement; the register
+    // field is rax (0) for the load and 4 for the jump; the base is rax.
+    const unsigned char modrm = p[0];
+    const unsigned char wantedRegister = jumpsThroughSlot ? 4 : 0;
+    if ((modrm & 0x07) != 0 || ((modrm >> 3) & 0x07) != wantedRegister) return -1;
+    long offset;
+    switch (modrm >> 6) {
+      case 0:
+        offset = 0;
+        p += 1;
+        break;
+      case 1:
+        offset = static_cast<signed char>(p[1]);
+        p += 2;
+        break;
+      case 2: {
+        std::int32_t displacement;
+        std::memcpy(&displacement, p + 1, sizeof displacement);
+        offset = displacement;
+        p += 5;
+        break;
+      }
+      default:
+        return -1;
+    }
+    if (offset < 0 || offset % static_cast<long>(sizeof(void*)) != 0) return -1;
+    if (!jumpsThroughSlot) {
+      bool jumps = false;
+      for (int i = 0; i < kEpilogue && !jumps; ++i)
+        jumps = (p[i] == 0xff && p[i + 1] == 0xe0) ||                        // jmp rax
+                (p[i] == 0x48 && p[i + 1] == 0xff && p[i + 2] == 0xe0);    // rex64 jmp rax
+      if (!jumps) return -1;
+    }
+    return offset / static_cast<long>(sizeof(void*));
+  }
+  return -1;
+}
+
 }  // namespace KORTestKit

@@ -41,18 +41,26 @@ TEST_F(ObjectModel, BaseUnknownSlotsKeepTheHostOrder) {
   EXPECT_EQ(VirtualSlot(static_cast<KORBaseUnknown* (KORBaseUnknown::*)(const char*) const>(
                 &KORBaseUnknown::QueryInterface)),
             7);
-  // 8 and 9: the destructor.
-  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetMetaObject), 10);
-  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsA), 11);
-  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsAKindOf), 12);
-  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetImpl), 13);
-  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsNull), 14);
-  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsEqual), 15);
-  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::ChangeComponentState), 16);
+  // From 8: the destructor (two slots under the Itanium ABI, one under Microsoft's).
+  const long afterDestructor = 8 + KORTestKit::kDestructorSlots;
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetMetaObject), afterDestructor);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsA), afterDestructor + 1);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsAKindOf), afterDestructor + 2);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::GetImpl), afterDestructor + 3);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsNull), afterDestructor + 4);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::IsEqual), afterDestructor + 5);
+  EXPECT_EQ(VirtualSlot(&KORBaseUnknown::ChangeComponentState), afterDestructor + 6);
   EXPECT_EQ(VirtualSlot(&KORIPrdObject::GetFatherProduct), KORTestKit::kFirstInterfaceSlot);
   EXPECT_EQ(VirtualSlot(&KORIPrdObject::IsRoot), KORTestKit::kFirstInterfaceSlot + 9);
   EXPECT_EQ(VirtualSlot(&PLMIIterator::NextAsHandle), KORTestKit::kFirstInterfaceSlot);
   EXPECT_EQ(VirtualSlot(&PLMIIterator::NextAsPointer), KORTestKit::kFirstInterfaceSlot + 1);
+  // Two overloads of one name: the handle form first.
+  EXPECT_EQ(VirtualSlot(static_cast<HRESULT (KORIPrdIterator::*)(KORBaseUnknown_var&)>(
+                &KORIPrdIterator::Next)),
+            KORTestKit::kFirstInterfaceSlot);
+  EXPECT_EQ(VirtualSlot(static_cast<HRESULT (KORIPrdIterator::*)(KORBaseUnknown*&)>(
+                &KORIPrdIterator::Next)),
+            KORTestKit::kFirstInterfaceSlot + 1);
 }
 
 // Each ownership verb moves the count by exactly what it promises.
