@@ -2,7 +2,6 @@
 // references below a product, the instances under it and under them, and the
 // visualised children.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 #include <string>
@@ -192,22 +191,6 @@ TEST_F(ProductChildren, AComponentWithoutProductsOrObjectHasNoReferences) {
   }
 }
 
-// Runs fn on a thread with a stack of its own size: the walk recurses once per new
-// reference, deeper than a Windows main thread's 1 MiB allows for a long chain.
-void RunOnStack(std::size_t bytes, const std::function<void()>& fn) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
-  pthread_t thread;
-  auto body = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&fn)), 0);
-  pthread_attr_destroy(&attributes);
-  ASSERT_EQ(pthread_join(thread, nullptr), 0);
-}
-
 // The thread sanitizer keeps the whole call stack of every synchronisation it sees,
 // which at this depth needs memory in the square of the depth (more than the machine
 // has at 10,000); under it the chain is a thousand references deep.
@@ -229,13 +212,14 @@ TEST_F(ProductChildren, AChainTenThousandReferencesDeepCompletes) {
   HRESULT hr = E_UNEXPECTED;
   int size = -1;
   std::string last;
-  RunOnStack(64u << 20, [&] {
+  // The walk recurses once per new reference, deeper than a Windows main thread allows.
+  ASSERT_TRUE(KORTestKit::RunOnStack(64u << 20, [&] {
     KORIPrdProductChildren_var children(chain.Get("r0"));
     KORListValKORBaseUnknown_var references;
     hr = children->GetAllChildrenReferences(references);
     size = references.Size();
     if (size > 0) last = KORPSObject::Of(references[size])->Id();
-  });
+  }));
   EXPECT_EQ(hr, S_OK);
   EXPECT_EQ(size, depth);
   EXPECT_EQ(last, "r" + std::to_string(depth));
