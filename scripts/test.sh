@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the release build, the clang++ build, the address/undefined/leak and
-# thread sanitizer builds, a bounded fuzzing run, then the Windows build (mingw-w64)
-# with its tests under wine.
+# thread sanitizer builds, a bounded fuzzing run, then the two Windows builds with their
+# tests under wine: mingw-w64 (g++'s ABI) and clang in the Microsoft C++ ABI.
 # Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,8 +46,22 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >/dev/null 2>&1
   "$wineserver" -w
 fi
+# One wine server for every test process of both Windows builds: a process then starts
+# in well under a second instead of several. The server is started with its standard
+# streams detached; a server that a test started would hold ctest's output pipe open and
+# keep ctest waiting.
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+"$wineserver" -p </dev/null >/dev/null 2>&1 &
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
 echo "windows build and tests: $(($(date +%s) - windows_start)) s"
+echo "== windows-msvc"
+msvc_start=$(date +%s)
+scripts/install-deps.sh windows-msvc
+cmake --preset windows-msvc >/dev/null
+cmake --build --preset windows-msvc
+ctest --preset windows-msvc
+echo "windows-msvc build and tests: $(($(date +%s) - msvc_start)) s"
 echo "all test presets passed"
