@@ -8,13 +8,13 @@
 #include "KOROMModule.h"
 
 int main() {
-  std::string error;
+  KORString error;
   if (FAILED(KOROMModuleLoader::Load("VeltraneAdapt", &error))) {
-    std::fprintf(stderr, "veltrane-probe: %s\n", error.c_str());
+    std::fprintf(stderr, "veltrane-probe: %s\n", error.CastToCharPtr());
     return 2;
   }
   std::printf("module VeltraneAdapt loaded from %s\n",
-              KOROMModuleLoader::LoadedFrom("VeltraneAdapt").c_str());
+              KOROMModuleLoader::LoadedFrom("VeltraneAdapt").CastToCharPtr());
   std::printf("registration functions called: %d\n",
               KOROMModuleLoader::RegistrationCount("VeltraneAdapt"));
   const bool registered = KORFillDictionary::Find("KORPrdRepIteratorImpl", IID_KORIPrdIterator) != nullptr;

@@ -62,7 +62,7 @@ constexpr int kDeletingDestructor = 8;
 constexpr int kIsA = 10;
 constexpr int kFirstInterfaceSlot = 16;
 
-std::size_t LiveObjects() { return KORObjectRegistry::Snapshot().size(); }
+std::size_t LiveObjects() { return static_cast<std::size_t>(KORObjectRegistry::Snapshot().Size()); }
 
 // Room for an object of any exported class: the classes add no fields to their host
 // bases, and a host that derives from one knows the size from its headers.

@@ -9,8 +9,8 @@
 namespace {
 
 TEST(ModuleLoader, RegistersTheModuleOnceThroughItsTable) {
-  std::string error;
-  ASSERT_EQ(KOROMModuleLoader::Load("VeltraneAdapt", &error), S_OK) << error;
+  KORString error;
+  ASSERT_EQ(KOROMModuleLoader::Load("VeltraneAdapt", &error), S_OK) << error.Text();
   EXPECT_EQ(KOROMModuleLoader::RegistrationCount("VeltraneAdapt"), 1);
   EXPECT_EQ(KOROMModuleLoader::Load("VeltraneAdapt", &error), S_OK);
   EXPECT_EQ(KOROMModuleLoader::RegistrationCount("VeltraneAdapt"), 1);
@@ -28,17 +28,17 @@ TEST(ModuleLoader, RegistersTheModuleOnceThroughItsTable) {
 // registration, which declares its types (this test does not link the module).
 TEST(ModuleLoader, LoadsTheExampleModuleThroughItsTable) {
   EXPECT_FALSE(KORExtensionDictionary::IsDeclared("VltProduct"));
-  std::string error;
-  ASSERT_EQ(KOROMModuleLoader::Load("VeltraneExample", &error), S_OK) << error;
+  KORString error;
+  ASSERT_EQ(KOROMModuleLoader::Load("VeltraneExample", &error), S_OK) << error.Text();
   EXPECT_EQ(KOROMModuleLoader::RegistrationCount("VeltraneExample"), 1);
   EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltProduct", "PLMCoreReference"));
   EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltRepresentationInstance", "PLMCoreRepInstance"));
 }
 
 TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
-  std::string error;
+  KORString error;
   EXPECT_EQ(KOROMModuleLoader::Load("NoSuchVeltraneModule", &error), E_FAIL);
-  EXPECT_NE(error.find("NoSuchVeltraneModule"), std::string::npos) << error;
+  EXPECT_NE(error.Text().find("NoSuchVeltraneModule"), std::string::npos) << error.Text();
   EXPECT_FALSE(KOROMModuleLoader::IsLoaded("NoSuchVeltraneModule"));
 }
 

@@ -251,11 +251,11 @@ TEST_F(InstanceAdapter, FindInstanceLogsOneRecordOnceItsArgumentsAreGood) {
     const std::vector<KOROmxLogRecord> records = log.Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].severity, 0);
-    EXPECT_NE(records[0].file.find("KORPhyPrdObjectAdaptForInst.cpp"), std::string::npos)
-        << records[0].file;
+    EXPECT_NE(records[0].file.Text().find("KORPhyPrdObjectAdaptForInst.cpp"), std::string::npos)
+        << records[0].file.Text();
     EXPECT_GT(records[0].line, 0);
-    EXPECT_EQ(records[0].key, "PRD_KORPhyPrdObjectAdaptForInst_MayCreateRootOcc");
-    EXPECT_EQ(records[0].text,
+    EXPECT_EQ(records[0].key.Text(), "PRD_KORPhyPrdObjectAdaptForInst_MayCreateRootOcc");
+    EXPECT_EQ(records[0].text.Text(),
               "KORPhyPrdObjectAdaptForInst::FindInstance, FIXME a root occ might be created here");
   }
 }

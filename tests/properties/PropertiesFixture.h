@@ -141,7 +141,7 @@ class Properties : public ::testing::Test {
   // The stored text of the attribute, or "(none)".
   std::string Stored(const std::string& id, const char* name) const {
     const KORPSValue* value = s.Get(id)->FindAttribute(name);
-    return value ? value->string : "(none)";
+    return value ? value->string.Text() : "(none)";
   }
 
   KORTestKit::TestSession s;

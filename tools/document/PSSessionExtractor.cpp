@@ -21,7 +21,7 @@ PSValue FromSession(const KORPSValue& value) {
       break;
     case KORPSValue::String:
       result.kind = PSValue::Kind::String;
-      result.text = value.string;
+      result.text = value.string.Text();
       break;
   }
   return result;
@@ -30,7 +30,7 @@ PSValue FromSession(const KORPSValue& value) {
 void Fill(const KORPSObject& object, const std::string& defaultType, PSObject& out) {
   out.id = object.Id();
   out.name = object.Name();
-  if (object.TypeName() != defaultType) out.type = object.TypeName();
+  if (object.TypeName().Text() != defaultType) out.type = object.TypeName().Text();
   for (const auto& [name, value] : object.Attributes()) out.attributes[name] = FromSession(value);
 }
 

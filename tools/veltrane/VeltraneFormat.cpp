@@ -93,7 +93,7 @@ std::string VeltraneFormat::Value(const KORPSValue& value) {
     case KORPSValue::String:
       break;
   }
-  return VeltraneJson(value.string).dump();
+  return VeltraneJson(value.string.Text()).dump();
 }
 
 VeltraneJson VeltraneFormat::ValueJson(const KORPSValue& value) {
@@ -107,7 +107,7 @@ VeltraneJson VeltraneFormat::ValueJson(const KORPSValue& value) {
     case KORPSValue::String:
       break;
   }
-  return value.string;
+  return value.string.Text();
 }
 
 std::string VeltraneFormat::Id(const KORBaseUnknown* object) {

@@ -139,7 +139,7 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   answers.emplace_back("ccpContainer", Object(VeltranePropertySheet::Container(object)));
 
   const KORPSObject* psObject = KORPSObject::Of(object);
-  const std::string type = psObject ? psObject->TypeName() : "?";
+  const std::string type = psObject ? psObject->TypeName().Text() : "?";
   if (json) {
     VeltraneJson answer = {{"id", id},
                            {"name", VeltraneFormat::Name(object)},

@@ -105,9 +105,9 @@ VeltraneWorkspace::~VeltraneWorkspace() = default;
 
 void VeltraneWorkspace::LoadModules() {
   for (const char* module : {"VeltraneAdapt", "VeltraneExample"}) {
-    std::string error;
+    KORString error;
     if (FAILED(KOROMModuleLoader::Load(module, &error)))
-      throw VeltraneError(VeltraneError::kFailure, error);
+      throw VeltraneError(VeltraneError::kFailure, error.Text());
   }
 }
 

@@ -38,8 +38,9 @@ HRESULT Traced(const char* operation) {
   s.trace += '\n';
   if (s.raiseAt != 0 && s.calls == s.raiseAt) {
     s.raised = true;
-    throw KORHostError(std::string("host error raised at call ") + std::to_string(s.calls) + " (" +
-                       operation + ")");
+    const std::string message =
+        "host error raised at call " + std::to_string(s.calls) + " (" + operation + ")";
+    throw KORHostError(message.c_str());
   }
   auto it = s.failures.find(operation);
   return it == s.failures.end() ? S_OK : it->second;

@@ -37,14 +37,15 @@ class KORPSBackEnd final : public KORHostBackEnd {
         criterion != KORCkePLMTypeAttrServices::BasicAttributes &&
         criterion != KORCkePLMTypeAttrServices::ExtensionAttributes)
       return E_FAIL;
-    std::vector<std::string> chain = KORExtensionDictionary::TypeChain(self->TypeName().c_str());
-    if (ownTypeOnly) chain.resize(1);
+    const KORListVal<KORString> chain =
+        KORExtensionDictionary::TypeChain(self->TypeName().CastToCharPtr());
+    const int last = ownTypeOnly && chain.Size() > 1 ? 1 : chain.Size();
     // The chain runs from the object's type up; the base types' attributes come first.
-    for (auto type = chain.rbegin(); type != chain.rend(); ++type)
-      for (const KORAttributeDecl& d : KORAttributeDictionary::Of(*type))
+    for (int type = last; type >= 1; --type)
+      for (const KORAttributeDecl& d : KORAttributeDictionary::Of(chain[type].CastToCharPtr()))
         if (Meets(criterion, d))
-          list.Append(KORAttributeInfos(KORPSTypes::Find(d.typeName, d.typePackage),
-                                        KORUnicodeString(d.name), d.mandatory ? TRUE : FALSE,
+          list.Append(KORAttributeInfos(KORPSTypes::Find(d.typeName.Text(), d.typePackage.Text()),
+                                        KORUnicodeString(d.name.Text()), d.mandatory ? TRUE : FALSE,
                                         d.writable ? TRUE : FALSE));
     return S_OK;
   }

@@ -12,7 +12,7 @@ HRESULT KORPSClientCoreSpecializedEntity::FindBaseEntity(const KORUnicodeString&
   const KORComponent* component = dynamic_cast<const KORComponent*>(BaseObjectNoCall());
   if (!component) return E_FAIL;
   if (type.IsNull() ||
-      !KORExtensionDictionary::IsKindOf(component->TypeName().c_str(), type.ConvertToChar()))
+      !KORExtensionDictionary::IsKindOf(component->TypeName().CastToCharPtr(), type.ConvertToChar()))
     return S_OK;
   KORBaseUnknown* found = nullptr;
   HRESULT hr = KORPSLinks::Query(component, IID_KORIPLMClientCoreEntity, found);

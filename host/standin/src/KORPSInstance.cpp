@@ -10,7 +10,7 @@
 KORIInstance* KORPSInstance::GetInstanceForType(const KORIType_var& type) {
   if (FAILED(KORHostFaults::Enter("KORIInstance::GetInstanceForType"))) return nullptr;
   const KORPSObject* self = KORPSObject::Of(this);
-  if (!self || !type || !KORPSTypes::HasView(self->TypeName(), type)) return nullptr;
+  if (!self || !type || !KORPSTypes::HasView(self->TypeName().Text(), type)) return nullptr;
   // A view of this host is the instance itself.
   AddRef();
   return this;
@@ -29,7 +29,7 @@ HRESULT KORPSInstance::SetAttributeValue(const KORUnicodeString& name, const KOR
   if (!value) return E_INVALIDARG;
   KORPSObject* self = KORPSObject::Of(this);
   if (!self || self->IsReadOnly(name.Text()) ||
-      KORAttributeDictionary::IsReadOnly(self->TypeName(), name.Text()))
+      KORAttributeDictionary::IsReadOnly(self->TypeName().CastToCharPtr(), name.ConvertToChar()))
     return E_FAIL;
   self->SetAttribute(name.Text(), KORGlobalFunctions::ValueOf(*value.Get()));
   return S_OK;

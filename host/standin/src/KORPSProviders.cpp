@@ -53,11 +53,11 @@ void KORPSProviders::Remove(const char* kind, const char* componentType, KORBase
 
 std::vector<KORBaseUnknown_var> KORPSProviders::Find(const char* kind, const char* componentType) {
   std::vector<KORBaseUnknown_var> found;
-  const std::vector<std::string> chain = KORExtensionDictionary::TypeChain(componentType);
+  const KORListVal<KORString> chain = KORExtensionDictionary::TypeChain(componentType);
   Registry& r = Providers();
   std::lock_guard<std::mutex> lock(r.mutex);
-  for (const std::string& type : chain) {
-    auto it = r.providers.find(Key(kind, type.c_str()));
+  for (const KORString& type : chain) {
+    auto it = r.providers.find(Key(kind, type.CastToCharPtr()));
     if (it == r.providers.end()) continue;
     found.insert(found.end(), it->second.begin(), it->second.end());
   }
@@ -70,7 +70,7 @@ HRESULT KORPSProviderWalk::Hand(const KORBaseUnknown* object, const char* kind, 
   const KORComponent* component = dynamic_cast<const KORComponent*>(object->BaseObjectNoCall());
   if (!component) return S_OK;
   for (const KORBaseUnknown_var& provider :
-       KORPSProviders::Find(kind, component->TypeName().c_str())) {
+       KORPSProviders::Find(kind, component->TypeName().CastToCharPtr())) {
     void* queried = nullptr;
     if (FAILED(provider->QueryInterface(iid, &queried)) || !queried) continue;
     KORBaseUnknown_var held(KORAttach, static_cast<KORBaseUnknown*>(queried));

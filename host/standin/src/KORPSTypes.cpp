@@ -68,8 +68,8 @@ KORIType_var KORPSTypes::Find(const std::string& name, const std::string& packag
 }
 
 KORIType_var KORPSTypes::OwnTypeOf(const std::string& componentType) {
-  for (const std::string& type : KORExtensionDictionary::TypeChain(componentType.c_str())) {
-    KORIType_var found = Find(type, "PLMCore");
+  for (const KORString& type : KORExtensionDictionary::TypeChain(componentType.c_str())) {
+    KORIType_var found = Find(type.Text(), "PLMCore");
     if (!!found) return found;
   }
   return KORIType_var();
@@ -108,11 +108,11 @@ void KORPSTypes::RemoveView(const std::string& componentType, const std::string&
 bool KORPSTypes::HasView(const std::string& componentType, const KORIType* type) {
   if (!type) return false;
   if (OwnTypeOf(componentType).Get() == type) return true;
-  const std::vector<std::string> chain = KORExtensionDictionary::TypeChain(componentType.c_str());
+  const KORListVal<KORString> chain = KORExtensionDictionary::TypeChain(componentType.c_str());
   Registry& r = Types();
   std::lock_guard<std::mutex> lock(r.mutex);
-  for (const std::string& component : chain) {
-    auto views = r.views.find(component);
+  for (const KORString& component : chain) {
+    auto views = r.views.find(component.Text());
     if (views == r.views.end()) continue;
     for (const KORIType_var& view : views->second)
       if (view.Get() == type) return true;

@@ -21,15 +21,15 @@ std::string RefSnapshot::ChangesSince() const {
   for (const auto& entry : _objects) {
     auto it = now.find(entry.first);
     if (it == now.end()) {
-      out << entry.second.type << " died (had " << entry.second.references << " references); ";
+      out << entry.second.type.CastToCharPtr() << " died (had " << entry.second.references << " references); ";
     } else if (it->second.references != entry.second.references) {
-      out << entry.second.type << " went from " << entry.second.references << " to "
+      out << entry.second.type.CastToCharPtr() << " went from " << entry.second.references << " to "
           << it->second.references << " references; ";
     }
   }
   for (const auto& entry : now)
     if (!_objects.count(entry.first))
-      out << entry.second.type << " appeared with " << entry.second.references << " references; ";
+      out << entry.second.type.CastToCharPtr() << " appeared with " << entry.second.references << " references; ";
   return out.str();
 }
 
@@ -96,14 +96,17 @@ HostTrace::~HostTrace() {
   KORHostFaults::SetTracing(false);
 }
 
-LogCapture::LogCapture() : _start(KOROmx::Records().size()) { KOROmx::SetEcho(false); }
+LogCapture::LogCapture() : _start(static_cast<std::size_t>(KOROmx::Records().Size())) {
+  KOROmx::SetEcho(false);
+}
 
 LogCapture::~LogCapture() { KOROmx::SetEcho(true); }
 
 std::vector<KOROmxLogRecord> LogCapture::Records() const {
-  std::vector<KOROmxLogRecord> all = KOROmx::Records();
-  if (_start >= all.size()) return {};
-  return std::vector<KOROmxLogRecord>(all.begin() + static_cast<long>(_start), all.end());
+  const KORListVal<KOROmxLogRecord> all = KOROmx::Records();
+  std::vector<KOROmxLogRecord> taken;
+  for (int i = static_cast<int>(_start) + 1; i <= all.Size(); ++i) taken.push_back(all[i]);
+  return taken;
 }
 
 std::string ToString(const IID& iid) {
@@ -135,7 +138,7 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
 
     std::vector<IID> interfaces;
     if (const KORComponent* component = dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base)))
-      interfaces = component->Interfaces();
+      for (const IID& iid : component->Interfaces()) interfaces.push_back(iid);
 
     std::vector<KORBaseUnknown_var> held;
     for (const IID& iid : interfaces) {
@@ -171,7 +174,7 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
       }
     }
     if (const KORComponent* component = dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base))) {
-      if (component->Interfaces().size() != interfaces.size())
+      if (static_cast<std::size_t>(component->Interfaces().Size()) != interfaces.size())
         problems.push_back("the set of interfaces changed while the component lived");
     }
   }

@@ -47,7 +47,7 @@ TEST_F(Components, RemovedInterfaceIsNotAnswered) {
   part->RemoveInterface(IID_KORIPrdIterator);
   KORIPrdIterator_var removed(part);
   EXPECT_TRUE(!removed);
-  EXPECT_EQ(part->Interfaces().size(), 1u);
+  EXPECT_EQ(part->Interfaces().Size(), 1);
   part->RestoreInterface(IID_KORIPrdIterator);
   KORIPrdIterator_var back(part);
   EXPECT_FALSE(!back);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "KORBaseUnknown_var.h"
 #include "KORComponent.h"
@@ -135,6 +138,72 @@ TEST(Lists, AreIndexedFromOne) {
   EXPECT_EQ(list.Size(), 0);
 }
 
+// An element whose copy throws once a number of copies is spent, and cannot be moved.
+int g_copiesLeft = 0;
+struct FragileElement {
+  explicit FragileElement(int v) : value(v) {}
+  FragileElement(const FragileElement& other) : value(other.value) {
+    if (--g_copiesLeft < 0) throw std::runtime_error("copy refused");
+  }
+  FragileElement& operator=(const FragileElement&) = delete;
+  int value;
+};
+
+// A copy that throws while the list grows, or while the list is copied, leaves the
+// list as it was.
+TEST(Lists, AFailedCopyLeavesTheListAsItWas) {
+  KORListVal<FragileElement> list;
+  g_copiesLeft = 4;
+  for (int i = 1; i <= 4; ++i) list.Append(FragileElement(i));  // fills the first array
+  for (int spent = 0; spent <= 4; ++spent) {
+    SCOPED_TRACE(spent);
+    g_copiesLeft = spent;  // the fifth element needs five copies: itself and four moves
+    EXPECT_THROW(list.Append(FragileElement(5)), std::runtime_error);
+    ASSERT_EQ(list.Size(), 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(list[i].value, i);
+  }
+  g_copiesLeft = 2;
+  EXPECT_THROW(KORListVal<FragileElement> copy(list), std::runtime_error);
+  g_copiesLeft = 5;
+  list.Append(FragileElement(5));
+  EXPECT_EQ(list.Size(), 5);
+  EXPECT_EQ(list[5].value, 5);
+}
+
+// A list of handles holds one reference per element through growth, copies and moves,
+// and an element appended from the list itself survives the array's move.
+TEST_F(ObjectModel, ListsOfHandlesCountTheirReferences) {
+  const unsigned long start = part->RefCount();
+  {
+    KORListValKORBaseUnknown_var list;
+    list.Append(KORBaseUnknown_var(part));
+    for (int i = 0; i < 9; ++i) list.Append(list[1]);  // grows past its first arrays
+    EXPECT_EQ(list.Size(), 10);
+    EXPECT_EQ(part->RefCount(), start + 10);
+    for (int i = 1; i <= list.Size(); ++i) EXPECT_EQ(list[i].operator->(), part) << "element " << i;
+    {
+      KORListValKORBaseUnknown_var copy(list);
+      EXPECT_EQ(part->RefCount(), start + 20);
+      copy.RemoveAll();
+      EXPECT_EQ(copy.Size(), 0);
+      EXPECT_EQ(list.Size(), 10);
+      EXPECT_EQ(part->RefCount(), start + 10);
+      copy = list;
+      EXPECT_EQ(part->RefCount(), start + 20);
+    }
+    EXPECT_EQ(part->RefCount(), start + 10);
+    KORListValKORBaseUnknown_var moved(std::move(list));
+    EXPECT_EQ(moved.Size(), 10);
+    EXPECT_EQ(list.Size(), 0);  // NOLINT(bugprone-use-after-move): what a move leaves
+    EXPECT_EQ(part->RefCount(), start + 10);
+    const KORListValKORBaseUnknown_var& same = moved;
+    moved = same;
+    EXPECT_EQ(moved.Size(), 10);
+    EXPECT_EQ(part->RefCount(), start + 10);
+  }
+  EXPECT_EQ(part->RefCount(), start);
+}
+
 TEST(Strings, CompareConvertResize) {
   KORUnicodeString name("V_IsFixedInstance");
   EXPECT_EQ(name.Compare("V_IsFixedInstance"), 2);
@@ -149,6 +218,43 @@ TEST(Strings, CompareConvertResize) {
   EXPECT_FALSE(plain == nullptr);
   EXPECT_EQ(plain.GetLengthInChar(), 8);
   EXPECT_EQ(KORString(nullptr).GetLengthInChar(), 0);
+}
+
+// The strings own their text: copies are independent, a move leaves the source empty,
+// assigning a string to itself keeps it, and the length counts every character, a null
+// one included.
+TEST(Strings, ValuesOwnTheirText) {
+  KORUnicodeString original("Part");
+  KORUnicodeString copy(original);
+  copy.Resize(6);
+  EXPECT_STREQ(copy.ConvertToChar(), "Part  ");
+  EXPECT_STREQ(original.ConvertToChar(), "Part");
+  copy.Resize(2);
+  EXPECT_EQ(copy.Text(), "Pa");
+
+  KORUnicodeString moved(std::move(copy));
+  EXPECT_EQ(moved.Text(), "Pa");
+  EXPECT_EQ(copy.GetLengthInChar(), 0);  // NOLINT(bugprone-use-after-move): what a move leaves
+  EXPECT_STREQ(copy.ConvertToChar(), "");
+  const KORUnicodeString& same = moved;
+  moved = same;
+  EXPECT_EQ(moved.Text(), "Pa");
+  original = std::move(moved);
+  EXPECT_EQ(original.Text(), "Pa");
+
+  const KORUnicodeString withNull(std::string("a\0b", 3));
+  EXPECT_EQ(withNull.GetLengthInChar(), 3);
+  EXPECT_EQ(withNull.Text(), std::string("a\0b", 3));
+  EXPECT_FALSE(withNull == KORUnicodeString("a"));
+
+  KORString assigned;
+  EXPECT_STREQ(assigned.CastToCharPtr(), "");
+  assigned = KORString("V_usage");
+  EXPECT_TRUE(assigned == "V_usage");
+  KORString kept(assigned);
+  assigned = KORString("V_nature");
+  EXPECT_TRUE(kept == "V_usage");
+  EXPECT_EQ(KORString(std::string("V_discipline")).Text(), "V_discipline");
 }
 
 TEST_F(ObjectModel, ComponentSetHoldsOneReferencePerElement) {

@@ -11,10 +11,9 @@
 //   KORComponent* part = KORComponent::Create("MyPart");   // one reference
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "KORBaseUnknown.h"
+#include "KORListVal.h"
+#include "KORUnicodeString.h"
 
 // Creates one extension object, not yet attached to a component.
 typedef KORBaseUnknown* (*KORExtensionFactory)();
@@ -34,14 +33,14 @@ class KOR_HOST_API KORExtensionDictionary {
   // Non-zero when type is base or descends from it.
   static bool IsKindOf(const char* type, const char* base);
   // The chain from type up to its root, type first.
-  static std::vector<std::string> TypeChain(const char* type);
+  static KORListVal<KORString> TypeChain(const char* type);
   // Installs factory for iid on type; replaces an earlier installation of the pair.
   static void Install(const char* type, const IID& iid, KORExtensionFactory factory);
   static void Uninstall(const char* type, const IID& iid);
   // The factory for iid on type or its nearest ancestor that has one, or null.
   static KORExtensionFactory Find(const char* type, const IID& iid);
   // Every interface a component of type answers for, through any extension.
-  static std::vector<IID> InterfacesOf(const char* type);
+  static KORListVal<IID> InterfacesOf(const char* type);
 };
 
 class KOR_HOST_API KORComponent : public KORBaseUnknown {
@@ -49,7 +48,7 @@ class KOR_HOST_API KORComponent : public KORBaseUnknown {
   // A new component of type, with one reference owned by the caller.
   static KORComponent* Create(const char* type);
 
-  const std::string& TypeName() const noexcept;
+  const KORString& TypeName() const noexcept;
   unsigned long RefCount() const noexcept;
 
   // Makes the component stop answering for iid, as if it had no such extension, or
@@ -58,7 +57,7 @@ class KOR_HOST_API KORComponent : public KORBaseUnknown {
   void RestoreInterface(const IID& iid);
 
   // The interfaces this component answers for now.
-  std::vector<IID> Interfaces() const;
+  KORListVal<IID> Interfaces() const;
 
  protected:
   explicit KORComponent(const char* type);
@@ -72,12 +71,12 @@ class KOR_HOST_API KORComponent : public KORBaseUnknown {
 struct KORLiveObject {
   const KORBaseUnknown* object;
   unsigned long references;
-  std::string type;  // the component type, or the class name of a standalone object
+  KORString type;  // the component type, or the class name of a standalone object
   bool component;
 };
 
 class KOR_HOST_API KORObjectRegistry {
  public:
   // Every live component and standalone object with its reference count.
-  static std::vector<KORLiveObject> Snapshot();
+  static KORListVal<KORLiveObject> Snapshot();
 };

@@ -1,8 +1,10 @@
 // KORPSValue: the value of one attribute of a product-structure object: a boolean, an
-// integer, a real or a string. A plain value type.
+// integer, a real or a string. A plain value type; its string is a host string.
 #pragma once
 
 #include <string>
+
+#include "KORUnicodeString.h"
 
 struct KORPSValue {
   enum Kind { Boolean, Integer, Real, String };
@@ -11,7 +13,7 @@ struct KORPSValue {
   bool boolean = false;
   long long integer = 0;
   double real = 0.0;
-  std::string string;
+  KORString string;
 
   static KORPSValue OfBoolean(bool value) {
     KORPSValue v;
@@ -31,10 +33,16 @@ struct KORPSValue {
     v.real = value;
     return v;
   }
-  static KORPSValue OfString(std::string value) {
+  static KORPSValue OfString(const char* value) {
     KORPSValue v;
     v.kind = String;
-    v.string = std::move(value);
+    v.string = KORString(value);
+    return v;
+  }
+  static KORPSValue OfString(const std::string& value) {
+    KORPSValue v;
+    v.kind = String;
+    v.string = KORString(value);
     return v;
   }
 };

@@ -7,10 +7,8 @@
 // registration function, which must hand back its module object's address.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "KORTypes.h"
+#include "KORUnicodeString.h"
 
 class KOROMModule;
 typedef KOROMModule* (*KOROMRegistrationFunction)();
@@ -38,10 +36,10 @@ class KOR_HOST_API KOROMModuleLoader {
   // environment variable KOR_MODULE_PATH, then beside the host library, then where the
   // system looks. Loading a loaded module again does nothing and succeeds.
   // On failure, returns E_FAIL and, when error is given, says why.
-  static HRESULT Load(const char* name, std::string* error = nullptr);
+  static HRESULT Load(const char* name, KORString* error = nullptr);
   static bool IsLoaded(const char* name);
   // How many registration functions the loader has called for the named module.
   static int RegistrationCount(const char* name);
   // The file the named module was loaded from, empty when it is not loaded.
-  static std::string LoadedFrom(const char* name);
+  static KORString LoadedFrom(const char* name);
 };

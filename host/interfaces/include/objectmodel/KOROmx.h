@@ -3,27 +3,27 @@
 // written to stderr and kept in memory, where the test kit reads them.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "KORHostExport.h"
+#include "KORListVal.h"
+#include "KORUnicodeString.h"
 
 class KOR_HOST_API KOROmxTextStream {
  public:
   KOROmxTextStream& operator<<(const char* text);
   KOROmxTextStream& operator<<(int value);
-  const std::string& Text() const noexcept { return _text; }
+  // The text streamed so far, valid while the stream lives unchanged.
+  const char* Text() const noexcept { return _text.Chars(); }
 
  private:
-  std::string _text;
+  KORTextBuffer _text;
 };
 
 struct KOROmxLogRecord {
   int severity;
-  std::string file;
+  KORString file;
   int line;
-  std::string key;
-  std::string text;
+  KORString key;
+  KORString text;
 };
 
 class KOR_HOST_API KOROmx {
@@ -35,7 +35,7 @@ class KOR_HOST_API KOROmx {
                        TextWriter writer);
 
   // The records written so far in this process, oldest first.
-  static std::vector<KOROmxLogRecord> Records();
+  static KORListVal<KOROmxLogRecord> Records();
   static void ClearRecords();
   // Whether records are echoed to stderr (on by default).
   static void SetEcho(bool echo);

@@ -1,45 +1,96 @@
 // The host's two string types. KORUnicodeString holds UTF-8 text; KORString holds
 // plain character text. Both are values: copies are independent.
+//
+// Their text lives in a KORTextBuffer, which the host allocates and frees (a pointer and
+// a length), so that their layout and their memory belong to the host and not to the
+// standard library of whichever compiler built a module. The conversions from and to
+// std::string are inline, compiled by each caller with its own library, and are not
+// exported.
 #pragma once
 
 #include <string>
 
 #include "KORHostExport.h"
 
-class KOR_HOST_API KORUnicodeString {
+// Characters and their count, with a terminating null; no buffer for the empty text.
+class KORTextBuffer {
  public:
-  KORUnicodeString() = default;
-  KORUnicodeString(const char* text) : _text(text ? text : "") {}
-  explicit KORUnicodeString(std::string text) : _text(std::move(text)) {}
+  KOR_HOST_API KORTextBuffer() noexcept;
+  // The first length characters of text (which may hold null characters).
+  KOR_HOST_API KORTextBuffer(const char* text, int length);
+  KOR_HOST_API KORTextBuffer(const KORTextBuffer& other);
+  KOR_HOST_API KORTextBuffer(KORTextBuffer&& other) noexcept;
+  KOR_HOST_API KORTextBuffer& operator=(const KORTextBuffer& other);
+  KOR_HOST_API KORTextBuffer& operator=(KORTextBuffer&& other) noexcept;
+  KOR_HOST_API ~KORTextBuffer();
 
-  // 2 when identical, 1 when equal but for letter case, 0 otherwise.
-  int Compare(const KORUnicodeString& other) const;
-  // The text as a char string, valid while this string lives unchanged.
-  const char* ConvertToChar() const noexcept { return _text.c_str(); }
-  // Keeps the first length characters, or pads with blanks up to length.
-  void Resize(int length);
-  int GetLengthInChar() const noexcept { return static_cast<int>(_text.size()); }
-  int IsNull() const noexcept { return _text.empty(); }
-  const std::string& Text() const noexcept { return _text; }
+  // The length of a null-terminated text, 0 for null.
+  KOR_HOST_API static int LengthOf(const char* text) noexcept;
 
-  bool operator==(const KORUnicodeString& other) const { return _text == other._text; }
-  bool operator!=(const KORUnicodeString& other) const { return _text != other._text; }
+  const char* Chars() const noexcept { return _text ? _text : ""; }
+  int Length() const noexcept { return _length; }
+  KOR_HOST_API bool Equals(const char* text, int length) const noexcept;
+  // Adds the first length characters of text at the end.
+  KOR_HOST_API void Append(const char* text, int length);
+  // Keeps the first length characters, or pads with fill up to length.
+  KOR_HOST_API void Resize(int length, char fill);
 
  private:
-  std::string _text;
+  char* _text;  // null-terminated, or null when empty
+  int _length;
 };
 
-class KOR_HOST_API KORString {
+class KORUnicodeString {
  public:
-  KORString() = default;
-  KORString(const char* text) : _text(text ? text : "") {}
+  KORUnicodeString() noexcept = default;
+  KORUnicodeString(const char* text) : _buffer(text, KORTextBuffer::LengthOf(text)) {}
+  KORUnicodeString(const char* text, int length) : _buffer(text, length) {}
+  explicit KORUnicodeString(const std::string& text)
+      : _buffer(text.data(), static_cast<int>(text.size())) {}
 
-  const char* CastToCharPtr() const noexcept { return _text.c_str(); }
-  int GetLengthInChar() const noexcept { return static_cast<int>(_text.size()); }
-  // Exact comparison; letter case counts.
-  int operator==(const char* text) const { return text && _text == text; }
-  int operator!=(const char* text) const { return !(*this == text); }
+  // 2 when identical, 1 when equal but for letter case, 0 otherwise.
+  KOR_HOST_API int Compare(const KORUnicodeString& other) const;
+  // The text as a char string, valid while this string lives unchanged.
+  const char* ConvertToChar() const noexcept { return _buffer.Chars(); }
+  // Keeps the first length characters, or pads with blanks up to length.
+  void Resize(int length) { _buffer.Resize(length, ' '); }
+  int GetLengthInChar() const noexcept { return _buffer.Length(); }
+  int IsNull() const noexcept { return _buffer.Length() == 0; }
+  std::string Text() const {
+    return std::string(_buffer.Chars(), static_cast<std::size_t>(_buffer.Length()));
+  }
+
+  bool operator==(const KORUnicodeString& other) const noexcept {
+    return _buffer.Equals(other._buffer.Chars(), other._buffer.Length());
+  }
+  bool operator!=(const KORUnicodeString& other) const noexcept { return !(*this == other); }
 
  private:
-  std::string _text;
+  KORTextBuffer _buffer;
+};
+
+class KORString {
+ public:
+  KORString() noexcept = default;
+  KORString(const char* text) : _buffer(text, KORTextBuffer::LengthOf(text)) {}
+  KORString(const char* text, int length) : _buffer(text, length) {}
+  explicit KORString(const std::string& text) : _buffer(text.data(), static_cast<int>(text.size())) {}
+
+  const char* CastToCharPtr() const noexcept { return _buffer.Chars(); }
+  int GetLengthInChar() const noexcept { return _buffer.Length(); }
+  std::string Text() const {
+    return std::string(_buffer.Chars(), static_cast<std::size_t>(_buffer.Length()));
+  }
+  // Exact comparison; letter case counts.
+  int operator==(const char* text) const noexcept {
+    return text && _buffer.Equals(text, KORTextBuffer::LengthOf(text));
+  }
+  int operator!=(const char* text) const noexcept { return !(*this == text); }
+  int operator==(const KORString& other) const noexcept {
+    return _buffer.Equals(other._buffer.Chars(), other._buffer.Length());
+  }
+  int operator!=(const KORString& other) const noexcept { return !(*this == other); }
+
+ private:
+  KORTextBuffer _buffer;
 };

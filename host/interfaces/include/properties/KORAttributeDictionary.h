@@ -11,17 +11,16 @@
 // Process-wide; thread-safe.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "KORHostExport.h"
+#include "KORListVal.h"
+#include "KORUnicodeString.h"
 
 struct KORAttributeDecl {
-  std::string name;
+  KORString name;
   // The knowledgeware type of the values, found in the type dictionary when listed (an
   // unknown type is listed as an empty type handle).
-  std::string typeName;
-  std::string typePackage;
+  KORString typeName;
+  KORString typePackage;
   bool mandatory = false;
   bool writable = true;
   // Added to the type by an extension rather than part of its own model.
@@ -32,11 +31,11 @@ class KOR_HOST_API KORAttributeDictionary {
  public:
   // Appends the attribute to the type's schema, or replaces the declaration of the same
   // name in place.
-  static void Declare(const std::string& componentType, const KORAttributeDecl& attribute);
+  static void Declare(const char* componentType, const KORAttributeDecl& attribute);
   // Forgets the type's schema.
-  static void Clear(const std::string& componentType);
+  static void Clear(const char* componentType);
   // The attributes declared on the type itself, in declaration order.
-  static std::vector<KORAttributeDecl> Of(const std::string& componentType);
+  static KORListVal<KORAttributeDecl> Of(const char* componentType);
   // Whether a type of componentType's chain declares the attribute read-only.
-  static bool IsReadOnly(const std::string& componentType, const std::string& name);
+  static bool IsReadOnly(const char* componentType, const char* name);
 };

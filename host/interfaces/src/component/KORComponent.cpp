@@ -2,6 +2,9 @@
 
 #include <map>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "KORComponentCore.h"
 
@@ -61,10 +64,12 @@ bool KORExtensionDictionary::IsKindOf(const char* type, const char* base) {
   return false;
 }
 
-std::vector<std::string> KORExtensionDictionary::TypeChain(const char* type) {
+KORListVal<KORString> KORExtensionDictionary::TypeChain(const char* type) {
   Dictionary& d = Dict();
   std::lock_guard<std::mutex> lock(d.mutex);
-  return ChainLocked(d, Text(type));
+  KORListVal<KORString> chain;
+  for (const std::string& name : ChainLocked(d, Text(type))) chain.Append(KORString(name));
+  return chain;
 }
 
 void KORExtensionDictionary::Install(const char* type, const IID& iid, KORExtensionFactory factory) {
@@ -106,17 +111,17 @@ KORExtensionFactory KORExtensionDictionary::Find(const char* type, const IID& ii
   return nullptr;
 }
 
-std::vector<IID> KORExtensionDictionary::InterfacesOf(const char* type) {
+KORListVal<IID> KORExtensionDictionary::InterfacesOf(const char* type) {
   Dictionary& d = Dict();
   std::lock_guard<std::mutex> lock(d.mutex);
-  std::vector<IID> result;
+  KORListVal<IID> result;
   for (const std::string& name : ChainLocked(d, Text(type))) {
     auto it = d.types.find(name);
     if (it == d.types.end()) continue;
     for (const auto& entry : it->second.extensions) {
       bool known = false;
       for (const IID& iid : result) known = known || iid == entry.first;
-      if (!known) result.push_back(entry.first);
+      if (!known) result.Append(entry.first);
     }
   }
   return result;
@@ -134,7 +139,7 @@ KORComponent::~KORComponent() {
   delete core;
 }
 
-const std::string& KORComponent::TypeName() const noexcept { return KORComponentCore::Of(this)->Type(); }
+const KORString& KORComponent::TypeName() const noexcept { return KORComponentCore::Of(this)->Type(); }
 
 unsigned long KORComponent::RefCount() const noexcept { return KORComponentCore::Of(this)->RefCount(); }
 
@@ -142,9 +147,9 @@ void KORComponent::RemoveInterface(const IID& iid) { KORComponentCore::Of(this)-
 
 void KORComponent::RestoreInterface(const IID& iid) { KORComponentCore::Of(this)->Restore(iid); }
 
-std::vector<IID> KORComponent::Interfaces() const {
-  std::vector<IID> result;
-  for (const IID& iid : KORExtensionDictionary::InterfacesOf(TypeName().c_str()))
-    if (!KORComponentCore::Of(this)->IsRemoved(iid)) result.push_back(iid);
+KORListVal<IID> KORComponent::Interfaces() const {
+  KORListVal<IID> result;
+  for (const IID& iid : KORExtensionDictionary::InterfacesOf(TypeName().CastToCharPtr()))
+    if (!KORComponentCore::Of(this)->IsRemoved(iid)) result.Append(iid);
   return result;
 }

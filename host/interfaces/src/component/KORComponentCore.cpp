@@ -27,7 +27,7 @@ HRESULT KORComponentCore::Query(const IID& iid, void** out) {
       }
     }
   }
-  KORExtensionFactory factory = KORExtensionDictionary::Find(_type.c_str(), iid);
+  KORExtensionFactory factory = KORExtensionDictionary::Find(_type.CastToCharPtr(), iid);
   if (!factory) return E_NOINTERFACE;
 
   KORBaseUnknown* extension = nullptr;
@@ -136,11 +136,10 @@ void KORLiveObjects::Remove(KORBaseUnknown* object) noexcept {
   --live.size;
 }
 
-std::vector<KORLiveObject> KORObjectRegistry::Snapshot() {
+KORListVal<KORLiveObject> KORObjectRegistry::Snapshot() {
   LiveList& live = Live();
   std::lock_guard<std::mutex> lock(live.mutex);
-  std::vector<KORLiveObject> result;
-  result.reserve(live.size);
+  KORListVal<KORLiveObject> result;
   for (KORBaseUnknown* object = live.first; object; object = KORComponentCore::LiveNext(object)) {
     KORLiveObject entry;
     entry.object = object;
@@ -153,7 +152,7 @@ std::vector<KORLiveObject> KORObjectRegistry::Snapshot() {
       entry.type = object->IsA();
       entry.component = false;
     }
-    result.push_back(entry);
+    result.Append(entry);
   }
   return result;
 }

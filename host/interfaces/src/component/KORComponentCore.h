@@ -22,7 +22,7 @@ class KORComponentCore {
   unsigned long Release() noexcept;
   unsigned long RefCount() const noexcept { return _refs.load(); }
   KORComponent* Base() const noexcept { return _base; }
-  const std::string& Type() const noexcept { return _type; }
+  const KORString& Type() const noexcept { return _type; }
 
   void Remove(const IID& iid);
   void Restore(const IID& iid);
@@ -40,7 +40,7 @@ class KORComponentCore {
 
   std::atomic<unsigned long> _refs;
   KORComponent* _base;
-  std::string _type;
+  KORString _type;
   mutable std::mutex _mutex;
   std::vector<std::pair<KORExtensionFactory, KORBaseUnknown*>> _extensions;
   std::vector<std::pair<IID, KORBaseUnknown*>> _answers;  // interface -> extension given

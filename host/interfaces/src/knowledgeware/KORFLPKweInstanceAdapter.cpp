@@ -25,7 +25,7 @@ KORIType_var KORFLPKweInstanceAdapter::TypeInternal() const {
   if (FAILED(KORHostFaults::Enter("KORFLPKweInstanceAdapter::TypeInternal"))) return KORIType_var();
   const KORComponent* component = ComponentOf(this);
   KORHostBackEnd* backEnd = KORHostBackEnd::Installed();
-  return component && backEnd ? backEnd->OwnTypeOf(component->TypeName().c_str()) : KORIType_var();
+  return component && backEnd ? backEnd->OwnTypeOf(component->TypeName().CastToCharPtr()) : KORIType_var();
 }
 
 HRESULT KORFLPKweInstanceAdapter::ListSupportedTypesInternal(KORListValKORIType_var& types) const {
@@ -67,7 +67,7 @@ KORBoolean KORFLPKweInstanceAdapter::IsDisciplineAttributeOptimized(const KORUni
 
 KORString KORFLPKweInstanceAdapter::GetModelerKey() const {
   const KORComponent* component = ComponentOf(this);
-  return KORString(component ? component->TypeName().c_str() : "");
+  return KORString(component ? component->TypeName().CastToCharPtr() : "");
 }
 
 HRESULT KORFLPKweInstanceAdapter::DelegateAttributeValuation(const KORUnicodeString&,

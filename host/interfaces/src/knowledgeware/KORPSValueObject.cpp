@@ -75,7 +75,7 @@ long long KORPSValueObject::ValueAsInteger() const {
     case KORPSValue::Real:
       return static_cast<long long>(_value.real);
     case KORPSValue::String:
-      return ReadInteger(_value.string, result) ? result : 0;
+      return ReadInteger(_value.string.Text(), result) ? result : 0;
   }
   return 0;
 }
@@ -91,7 +91,7 @@ double KORPSValueObject::ValueAsReal() const {
     case KORPSValue::Real:
       return _value.real;
     case KORPSValue::String:
-      return ReadReal(_value.string, result) ? result : 0.0;
+      return ReadReal(_value.string.Text(), result) ? result : 0.0;
   }
   return 0.0;
 }
@@ -106,7 +106,7 @@ KORUnicodeString KORPSValueObject::ValueAsString() const {
     case KORPSValue::Real:
       return KORUnicodeString(RealText(_value.real));
     case KORPSValue::String:
-      return KORUnicodeString(_value.string);
+      return KORUnicodeString(_value.string.CastToCharPtr(), _value.string.GetLengthInChar());
   }
   return KORUnicodeString();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "KORDynamicLibrary.h"
 #include "KORHostServices.h"
@@ -71,10 +73,10 @@ KOROMModule::KOROMModule(const KOROMModuleInfo& info) : _info(info) {
   state.unregistered.push_back(this);
 }
 
-HRESULT KOROMModuleLoader::Load(const char* name, std::string* error) {
+HRESULT KOROMModuleLoader::Load(const char* name, KORString* error) {
   std::string reason;
   auto fail = [&](const std::string& why) {
-    if (error) *error = why;
+    if (error) *error = KORString(why);
     return E_FAIL;
   };
   if (!name || !*name) return fail("no module name");
@@ -133,9 +135,9 @@ int KOROMModuleLoader::RegistrationCount(const char* name) {
   return it == state.loaded.end() ? 0 : it->second.registrations;
 }
 
-std::string KOROMModuleLoader::LoadedFrom(const char* name) {
+KORString KOROMModuleLoader::LoadedFrom(const char* name) {
   ModuleState& state = State();
   std::lock_guard<std::mutex> lock(state.loaderMutex);
   auto it = name ? state.loaded.find(name) : state.loaded.end();
-  return it == state.loaded.end() ? std::string() : it->second.path;
+  return it == state.loaded.end() ? KORString() : KORString(it->second.path);
 }

@@ -1,12 +1,13 @@
 #include "KORHostError.h"
 
-#include <utility>
+#include <string>
 
-KORHostError::KORHostError(std::string message) : _message(std::move(message)) {}
+KORHostError::KORHostError(const char* message) : _message(message) {}
 KORHostError::~KORHostError() noexcept = default;
-const char* KORHostError::what() const noexcept { return _message.c_str(); }
+const char* KORHostError::what() const noexcept { return _message.CastToCharPtr(); }
 
 void ThrowErrorNullVar(const char* interfaceName) {
-  throw KORHostError(std::string("null handle of ") + (interfaceName ? interfaceName : "?") +
-                     " dereferenced");
+  const std::string message =
+      std::string("null handle of ") + (interfaceName ? interfaceName : "?") + " dereferenced";
+  throw KORHostError(message.c_str());
 }

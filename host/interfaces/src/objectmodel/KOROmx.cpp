@@ -11,7 +11,7 @@ namespace {
 
 struct Log {
   std::mutex mutex;
-  std::vector<KOROmxLogRecord> records;
+  KORListVal<KOROmxLogRecord> records;
   std::atomic<bool> echo{true};
 };
 
@@ -23,12 +23,13 @@ Log& TheLog() {
 }  // namespace
 
 KOROmxTextStream& KOROmxTextStream::operator<<(const char* text) {
-  if (text) _text += text;
+  _text.Append(text, KORTextBuffer::LengthOf(text));
   return *this;
 }
 
 KOROmxTextStream& KOROmxTextStream::operator<<(int value) {
-  _text += std::to_string(value);
+  const std::string digits = std::to_string(value);
+  _text.Append(digits.data(), static_cast<int>(digits.size()));
   return *this;
 }
 
@@ -42,13 +43,13 @@ void KOROmx::LogError(Severity severity, const char* file, int line, const char*
   Log& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
   if (log.echo.load()) {
-    std::fprintf(stderr, "[%d] %s:%d %s: %s\n", record.severity, record.file.c_str(), record.line,
-                 record.key.c_str(), record.text.c_str());
+    std::fprintf(stderr, "[%d] %s:%d %s: %s\n", record.severity, record.file.CastToCharPtr(),
+                 record.line, record.key.CastToCharPtr(), record.text.CastToCharPtr());
   }
-  log.records.push_back(std::move(record));
+  log.records.Append(record);
 }
 
-std::vector<KOROmxLogRecord> KOROmx::Records() {
+KORListVal<KOROmxLogRecord> KOROmx::Records() {
   Log& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
   return log.records;
@@ -57,7 +58,7 @@ std::vector<KOROmxLogRecord> KOROmx::Records() {
 void KOROmx::ClearRecords() {
   Log& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
-  log.records.clear();
+  log.records.RemoveAll();
 }
 
 void KOROmx::SetEcho(bool echo) { TheLog().echo = echo; }

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "KORComponent.h"
 
@@ -17,13 +19,14 @@ Schemas& TheSchemas() {
   return *schemas;
 }
 
+std::string Text(const char* text) { return text ? text : ""; }
+
 }  // namespace
 
-void KORAttributeDictionary::Declare(const std::string& componentType,
-                                     const KORAttributeDecl& attribute) {
+void KORAttributeDictionary::Declare(const char* componentType, const KORAttributeDecl& attribute) {
   Schemas& s = TheSchemas();
   std::lock_guard<std::mutex> lock(s.mutex);
-  std::vector<KORAttributeDecl>& declared = s.byType[componentType];
+  std::vector<KORAttributeDecl>& declared = s.byType[Text(componentType)];
   for (KORAttributeDecl& d : declared)
     if (d.name == attribute.name) {
       d = attribute;
@@ -32,22 +35,25 @@ void KORAttributeDictionary::Declare(const std::string& componentType,
   declared.push_back(attribute);
 }
 
-void KORAttributeDictionary::Clear(const std::string& componentType) {
+void KORAttributeDictionary::Clear(const char* componentType) {
   Schemas& s = TheSchemas();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.byType.erase(componentType);
+  s.byType.erase(Text(componentType));
 }
 
-std::vector<KORAttributeDecl> KORAttributeDictionary::Of(const std::string& componentType) {
+KORListVal<KORAttributeDecl> KORAttributeDictionary::Of(const char* componentType) {
   Schemas& s = TheSchemas();
   std::lock_guard<std::mutex> lock(s.mutex);
-  auto it = s.byType.find(componentType);
-  return it == s.byType.end() ? std::vector<KORAttributeDecl>() : it->second;
+  KORListVal<KORAttributeDecl> declared;
+  auto it = s.byType.find(Text(componentType));
+  if (it != s.byType.end())
+    for (const KORAttributeDecl& d : it->second) declared.Append(d);
+  return declared;
 }
 
-bool KORAttributeDictionary::IsReadOnly(const std::string& componentType, const std::string& name) {
-  for (const std::string& type : KORExtensionDictionary::TypeChain(componentType.c_str()))
-    for (const KORAttributeDecl& d : Of(type))
+bool KORAttributeDictionary::IsReadOnly(const char* componentType, const char* name) {
+  for (const KORString& type : KORExtensionDictionary::TypeChain(componentType))
+    for (const KORAttributeDecl& d : Of(type.CastToCharPtr()))
       if (d.name == name && !d.writable) return true;
   return false;
 }
