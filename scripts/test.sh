@@ -36,22 +36,24 @@ scripts/install-deps.sh windows
 # Wine keeps its state in a prefix inside the build tree (the windows test preset uses the
 # same). It is initialised once, quietly, with no display or input, and without the Mono
 # and Gecko add-ons (which wine would offer to download), so that no test waits for it.
-export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all
+export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=$(command -v wine64 || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/wine64; } ||
+       command -v wine)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wine=$(command -v wine64 || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/wine64; } ||
-         command -v wine)
-  wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
   mkdir -p build
   echo "initialising the wine prefix $WINEPREFIX"
-  WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >/dev/null 2>&1
+  "$wine" wineboot -i </dev/null >/dev/null 2>&1
   "$wineserver" -w
 fi
 # One wine server for every test process of both Windows builds: a process then starts
-# in well under a second instead of several. The server is started with its standard
-# streams detached; a server that a test started would hold ctest's output pipe open and
-# keep ctest waiting.
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-"$wineserver" -p </dev/null >/dev/null 2>&1 &
+# in well under a second instead of several. The server and wine's own services
+# (services.exe, winedevice.exe, ...), which the first program of a server starts and
+# which live as long as the server, are started here with their standard streams
+# detached: started by a test, they would inherit ctest's output pipe, hold it open for
+# ever and keep ctest waiting. wineserver -p puts itself in the background.
+"$wineserver" -p </dev/null >/dev/null 2>&1
+"$wine" wineboot </dev/null >/dev/null 2>&1
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 cmake --preset windows >/dev/null
 cmake --build --preset windows
