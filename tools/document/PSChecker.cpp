@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "PSText.h"
+
 namespace {
 
 enum class Kind { Reference, Instance, RepReference, RepInstance };
@@ -71,7 +73,7 @@ class Consistency {
  private:
   [[noreturn]] void Fail(const Entry& at, const std::string& id, const std::string& what) const {
     throw ProductStructureError(_origin + ": " + ListOf(at.kind) + "[" + std::to_string(at.index) +
-                                "] (id \"" + id + "\"): " + what);
+                                "] (id " + PSText::Quoted(id) + "): " + what);
   }
 
   template <class T>
@@ -90,20 +92,22 @@ class Consistency {
   void CheckRoot() const {
     auto it = _byId.find(_structure.root);
     if (it == _byId.end())
-      throw ProductStructureError(_origin + ": root: unknown id \"" + _structure.root + "\"");
+      throw ProductStructureError(_origin + ": root: unknown id " +
+                                  PSText::Quoted(_structure.root));
     if (it->second.kind != Kind::Reference)
-      throw ProductStructureError(_origin + ": root: \"" + _structure.root + "\" is " +
+      throw ProductStructureError(_origin + ": root: " + PSText::Quoted(_structure.root) + " is " +
                                   KindName(it->second.kind) + ", not a reference");
   }
 
   void Expect(const Entry& at, const std::string& id, const char* role, const std::string& target,
               Kind wanted) const {
     auto it = _byId.find(target);
-    if (it == _byId.end()) Fail(at, id, std::string("unknown ") + role + " \"" + target + "\"");
+    if (it == _byId.end())
+      Fail(at, id, std::string("unknown ") + role + " " + PSText::Quoted(target));
     if (it->second.kind != wanted)
       Fail(at, id,
-           std::string("the ") + role + " \"" + target + "\" is " + KindName(it->second.kind) +
-               ", not " + KindName(wanted));
+           std::string("the ") + role + " " + PSText::Quoted(target) + " is " +
+               KindName(it->second.kind) + ", not " + KindName(wanted));
   }
 
   // A placement must be rigid: an orthonormal rotation without reflection.
@@ -166,12 +170,12 @@ class Consistency {
     bool on = false;
     for (const auto& frame : path) {
       on = on || frame.reference == closing;
-      if (on) cycle += "\"" + _structure.references[frame.reference].id + "\" -> ";
+      if (on) cycle += PSText::Quoted(_structure.references[frame.reference].id) + " -> ";
     }
-    cycle += "\"" + _structure.references[closing].id + "\"";
+    cycle += PSText::Quoted(_structure.references[closing].id);
     Fail({Kind::Instance, instance}, _structure.instances[instance].id,
-         "instantiating \"" + _structure.instances[instance].reference +
-             "\" makes a cycle of references: " + cycle);
+         "instantiating " + PSText::Quoted(_structure.instances[instance].reference) +
+             " makes a cycle of references: " + cycle);
   }
 
   const ProductStructure& _structure;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "PSInput.h"
 #include "ProductStructure.h"
 #if defined(_WIN32)
 #include <io.h>
@@ -62,21 +63,7 @@ bool Sync(std::FILE* file) {
 
 }  // namespace
 
-std::string PSFile::Read(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(fs::u8path(path), ec))
-    throw ProductStructureError(path + ": cannot read: it is a directory");
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw ProductStructureError(path + ": cannot read: " + Reason());
-  std::string text;
-  char buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) throw ProductStructureError(path + ": cannot read: " + Reason());
-  return text;
-}
+std::string PSFile::Read(const std::string& path) { return PSInput::OpenFile(path).Rest(); }
 
 void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   std::error_code ec;

@@ -7,7 +7,8 @@
 class PSFile {
  public:
   // The file's bytes. Throws ProductStructureError naming the file and the system's
-  // reason when it cannot be read (missing, a directory, no permission).
+  // reason when it cannot be read (missing, a directory, no permission), or when it is a
+  // pipe or a device that gives more than PSInput::kStreamLimit bytes.
   static std::string Read(const std::string& path);
 
   // Writes text to a new temporary file in path's folder, flushes it to disk and

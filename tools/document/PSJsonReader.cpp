@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
-#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <vector>
+
+#include "KORPSSession.h"
+#include "PSText.h"
 
 const char* const PSJsonReader::kFormat = "veltrane-product-structure/1";
 
@@ -25,12 +29,13 @@ struct Place {
   [[noreturn]] void Fail(const std::string& what) const {
     std::string where = origin;
     if (!object.empty()) where += ": " + object;
-    if (!id.empty()) where += " (id \"" + id + "\")";
+    if (!id.empty()) where += " (id " + PSText::Quoted(id) + ")";
     if (!member.empty()) where += ": " + member;
     throw ProductStructureError(where + ": " + what);
   }
   Place Member(const std::string& key) const {
-    return Place{origin, object, id, member.empty() ? key : member + "." + key};
+    const std::string shown = PSText::Excerpt(key);
+    return Place{origin, object, id, member.empty() ? shown : member + "." + shown};
   }
   Place Element(std::size_t index) const {
     const std::string at = "[" + std::to_string(index) + "]";
@@ -67,7 +72,7 @@ void CheckMembers(const Json& object, const Place& place,
   for (auto it = object.begin(); it != object.end(); ++it) {
     bool found = false;
     for (const char* key : known) found = found || it.key() == key;
-    if (!found) place.Fail("unknown member \"" + it.key() + "\"");
+    if (!found) place.Fail("unknown member " + PSText::Quoted(it.key()));
   }
 }
 
@@ -115,8 +120,11 @@ void Numbers(const Json& object, const char* key, std::array<double, N>& out, co
   for (std::size_t i = 0; i < N; ++i) out[i] = Number((*it)[i], here.Element(i));
 }
 
-PSValue Value(const Json& value, const Place& place) {
+// An attribute value. tooLarge: the value was written as an integer beyond 64 bits,
+// which JSON parsers otherwise take for a real.
+PSValue Value(const Json& value, bool tooLarge, const Place& place) {
   PSValue result;
+  if (tooLarge) place.Fail("the integer is out of range");
   switch (value.type()) {
     case Json::value_t::boolean:
       result.kind = PSValue::Kind::Boolean;
@@ -148,7 +156,9 @@ PSValue Value(const Json& value, const Place& place) {
 }
 
 // The members every object has: id, name, type and attributes. A missing name is the id.
-Place ReadObject(const Json& json, const Place& at, PSObject& object) {
+// tooLarge names the attributes written as integers beyond 64 bits.
+Place ReadObject(const Json& json, const Place& at, const std::set<std::string>& tooLarge,
+                 PSObject& object) {
   Expect(json, Json::value_t::object, "an object", at);
   object.id = RequiredString(json, "id", at);
   Place place{at.origin, at.object, object.id, at.member};
@@ -161,47 +171,85 @@ Place ReadObject(const Json& json, const Place& at, PSObject& object) {
           "the id holds a control character");
   object.name = json.contains("name") ? OptionalString(json, "name", place) : object.id;
   object.type = OptionalString(json, "type", place);
+  // The host's base types carry none of the adapters that answer for an object.
+  for (KORPSKind kind :
+       {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference, KORPSKind::RepInstance})
+    if (object.type == KORPSSession::BaseTypeOf(kind))
+      place.Member("type").Fail(PSText::Quoted(object.type) +
+                                " is a base type of the host, which no module's adapters "
+                                "extend; leave \"type\" out for the default type of its kind");
   auto attributes = json.find("attributes");
   if (attributes != json.end()) {
     const Place here = place.Member("attributes");
     Expect(*attributes, Json::value_t::object, "an object", here);
     for (auto it = attributes->begin(); it != attributes->end(); ++it) {
       if (it.key().empty()) here.Fail("an attribute name is empty");
-      object.attributes[it.key()] = Value(it.value(), here.Member(it.key()));
+      object.attributes[it.key()] =
+          Value(it.value(), tooLarge.count(it.key()) != 0, here.Member(it.key()));
     }
   }
   return place;
 }
 
-template <class T, class Fill>
-void ReadList(const Json& top, const char* key, const Place& root, std::vector<T>& out, Fill fill) {
-  const Json& list = RequiredArray(top, key, root);
-  out.reserve(list.size());
-  const Place here{root.origin, key, "", ""};
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    T item;
-    const Place place = ReadObject(list[i], here.Element(i), item);
-    fill(list[i], place, item);
-    out.push_back(std::move(item));
-  }
-}
+// The four lists, in the order in which the reader reports their faults.
+enum List { kReferences, kInstances, kRepReferences, kRepInstances, kLists };
+const char* const kListNames[kLists] = {"references", "instances", "representationReferences",
+                                        "representationInstances"};
 
-// Line and column (from 1) of a byte offset, counting bytes as columns.
-std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t offset) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
+// Reads one object of a list into the structure.
+void ReadElement(List list, const Json& json, std::size_t index,
+                 const std::set<std::string>& tooLarge, const std::string& origin,
+                 ProductStructure& structure) {
+  const Place at = Place{origin, kListNames[list], "", ""}.Element(index);
+  switch (list) {
+    case kReferences: {
+      PSReference reference;
+      const Place place = ReadObject(json, at, tooLarge, reference);
+      CheckMembers(json, place, {"id", "name", "type", "attributes"});
+      structure.references.push_back(std::move(reference));
+      break;
+    }
+    case kInstances: {
+      PSInstance instance;
+      const Place place = ReadObject(json, at, tooLarge, instance);
+      CheckMembers(json, place,
+                   {"id", "name", "type", "attributes", "father", "reference", "placement"});
+      instance.father = RequiredString(json, "father", place);
+      instance.reference = RequiredString(json, "reference", place);
+      auto placement = json.find("placement");
+      if (placement != json.end()) {
+        const Place here = place.Member("placement");
+        Expect(*placement, Json::value_t::object, "an object", here);
+        CheckMembers(*placement, here, {"rotation", "translation"});
+        Numbers(*placement, "rotation", instance.placement.rotation, here);
+        Numbers(*placement, "translation", instance.placement.translation, here);
+      }
+      structure.instances.push_back(std::move(instance));
+      break;
+    }
+    case kRepReferences: {
+      PSRepReference reference;
+      const Place place = ReadObject(json, at, tooLarge, reference);
+      CheckMembers(json, place, {"id", "name", "type", "attributes"});
+      structure.repReferences.push_back(std::move(reference));
+      break;
+    }
+    case kRepInstances:
+    case kLists: {
+      PSRepInstance instance;
+      const Place place = ReadObject(json, at, tooLarge, instance);
+      CheckMembers(json, place, {"id", "name", "type", "attributes", "father", "reference"});
+      instance.father = RequiredString(json, "father", place);
+      instance.reference = RequiredString(json, "reference", place);
+      structure.repInstances.push_back(std::move(instance));
+      break;
     }
   }
-  return {line, column};
 }
 
 // nlohmann's message without its prefixes: "[json.exception.<id>] " and, for a parse
-// error, "parse error at line L, column C: " (the reader gives its own position).
+// error, "parse error at line L, column C: " (the reader gives its own position); cut
+// short when it quotes a long piece of the input.
 std::string ParseReason(const char* what) {
   std::string message(what);
   if (!message.empty() && message[0] == '[') {
@@ -212,122 +260,317 @@ std::string ParseReason(const char* what) {
     const std::string::size_type colon = message.find(": ");
     if (colon != std::string::npos) message.erase(0, colon + 2);
   }
-  return message;
+  return PSText::Shortened(message, 4 * PSText::kExcerpt);
 }
 
-// Finds a member named twice in one object, which the parser would take silently, the
-// last value winning.
-class DuplicateMembers {
+// The input as the iterator pair that nlohmann's parser reads from.
+class InputIterator {
  public:
-  bool operator()(int, Json::parse_event_t event, Json& parsed) {
-    switch (event) {
-      case Json::parse_event_t::object_start:
-        _open.emplace_back();
-        break;
-      case Json::parse_event_t::object_end:
-        if (!_open.empty()) _open.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!_open.empty() && !_open.back().insert(parsed.get<std::string>()).second &&
-            _first.empty())
-          _first = parsed.get<std::string>();
-        break;
-      default:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = char;
+
+  explicit InputIterator(PSInput* input) : _input(input) {}
+  char operator*() const noexcept { return _input->Current(); }
+  InputIterator& operator++() noexcept {
+    _input->Advance();
+    return *this;
+  }
+  // The parser only ever compares its position with the end.
+  bool operator!=(const InputIterator&) const { return !_input->AtEnd(); }
+  bool operator==(const InputIterator& other) const { return !(*this != other); }
+
+ private:
+  PSInput* _input;
+};
+
+// The parser's events, turned into the document: the top-level members other than the
+// four lists are kept as JSON (they are small), each object of a list is built as JSON,
+// read into the structure and dropped. Malformed JSON, a member named twice in one
+// object and nesting beyond the limit end the reading at once. A fault of a list's
+// object is kept and the reading goes on, so that the faults are reported in the
+// order of the format's rules (format, members, root, unit, then the lists in order)
+// wherever in the file the members stand.
+class DocumentEvents : public nlohmann::json_sax<Json> {
+ public:
+  DocumentEvents(PSInput& input, const std::string& origin, const PSJsonReader::Progress& progress,
+                 ProductStructure& structure)
+      : _input(input), _origin(origin), _progress(progress), _structure(structure) {}
+
+  bool null() override { return Scalar(Json(nullptr)); }
+  bool boolean(bool value) override { return Scalar(Json(value)); }
+  bool number_integer(number_integer_t value) override { return Scalar(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Scalar(Json(value)); }
+  bool number_float(number_float_t value, const string_t& text) override {
+    // An integer beyond 64 bits comes as a real; remembered where it matters, in an
+    // attribute of a list's object: {"attributes": {"name": 18446744073709551616}}.
+    if (text.find_first_of(".eE") == string_t::npos && _where == Where::Element &&
+        _open.size() == 2 && _open[0]->is_object() && _keys[0] == "attributes" &&
+        _open[1]->is_object())
+      _tooLarge.insert(_keys[1]);
+    return Scalar(Json(value));
+  }
+  bool string(string_t& value) override { return Scalar(Json(std::move(value))); }
+  bool binary(binary_t&) override { return Scalar(Json()); }
+
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool key(string_t& key) override {
+    if (_where == Where::Top) {
+      if (!_topKeys.insert(key).second) Duplicate(key);
+      _topKey = std::move(key);
+      return true;
+    }
+    auto& members = _open.back()->get_ref<Json::object_t&>();
+    auto [it, added] = members.emplace(key, nullptr);
+    if (!added) Duplicate(key);
+    _slots.back() = &it->second;
+    _keys[_open.size() - 1] = std::move(key);
+    return true;
+  }
+
+  bool parse_error(std::size_t byte, const std::string&,
+                   const nlohmann::detail::exception& e) override {
+    // A number too large for any type (out_of_range) comes without a position.
+    if (e.id >= 400)
+      throw ProductStructureError(_origin + ": malformed JSON: " + ParseReason(e.what()));
+    // The parser reports the byte after the offending character.
+    Fail(byte > 0 ? byte - 1 : 0, "malformed JSON: " + ParseReason(e.what()));
+  }
+
+  // After the parse: the checks of the top level, then the first fault of a list.
+  void Finish() {
+    const Place root{_origin, "", "", ""};
+    if (_topType != Json::value_t::object)
+      root.Fail(std::string("expected an object, found ") + TypeName(Json(_topType)));
+    auto format = _top.find("format");
+    if (format == _top.end())
+      throw ProductStructureError(_origin + ": missing \"format\" field (expected \"" +
+                                  std::string(PSJsonReader::kFormat) + "\")");
+    if (!format->is_string() || format->get<std::string>() != PSJsonReader::kFormat)
+      throw ProductStructureError(_origin + ": unsupported format " +
+                                  (format->is_string() ? PSText::Quoted(format->get<std::string>())
+                                                       : PSText::Excerpt(format->dump())) +
+                                  " (expected \"" + std::string(PSJsonReader::kFormat) + "\")");
+    CheckMembers(_top, root,
+                 {"format", "root", "lengthUnit", "references", "instances",
+                  "representationReferences", "representationInstances", "leftOut"});
+    _structure.root = RequiredString(_top, "root", root);
+    auto unit = _top.find("lengthUnit");
+    if (unit != _top.end()) {
+      const Place here = root.Member("lengthUnit");
+      Expect(*unit, Json::value_t::object, "an object", here);
+      CheckMembers(*unit, here, {"name", "metres"});
+      _structure.lengthUnit.name = RequiredString(*unit, "name", here);
+      if (_structure.lengthUnit.name.empty()) here.Member("name").Fail("the name is empty");
+      auto metres = unit->find("metres");
+      if (metres == unit->end()) here.Fail("missing member \"metres\"");
+      _structure.lengthUnit.metres = Number(*metres, here.Member("metres"));
+      if (!(_structure.lengthUnit.metres > 0))
+        here.Member("metres").Fail("the size of the unit must be above 0");
+    }
+    // A list that is no array stayed among the top-level members.
+    for (int list = kReferences; list < kLists; ++list) {
+      if (_fault && _fault->first == list) throw ProductStructureError(_fault->second);
+      RequiredArray(_top, kListNames[list], root);
+    }
+    const Json& leftOut = RequiredArray(_top, "leftOut", root);
+    const Place here = root.Member("leftOut");
+    for (std::size_t i = 0; i < leftOut.size(); ++i)
+      _structure.leftOut.push_back(
+          Expect(leftOut[i], Json::value_t::string, "a string", here.Element(i))
+              .get<std::string>());
+  }
+
+ private:
+  // Where the next event lands.
+  enum class Where {
+    Start,    // before the top-level value
+    Top,      // between the members of the top-level object
+    Member,   // inside the value of a top-level member (built in _top)
+    List,     // between the objects of one of the four lists
+    Element,  // inside an object of a list (built in _element)
+    End,      // after the top-level value
+  };
+
+  [[noreturn]] void Fail(std::uint64_t offset, const std::string& what) const {
+    const auto position = _input.Position(offset);
+    throw ProductStructureError(_origin + ":" + std::to_string(position.first) + ":" +
+                                std::to_string(position.second) + ": " + what);
+  }
+  [[noreturn]] void Duplicate(const std::string& key) const {
+    Fail(_input.Offset() > 0 ? _input.Offset() - 1 : 0,
+         "malformed JSON: the member " + PSText::Quoted(key) + " appears twice in one object");
+  }
+
+  // Where a value goes that starts now: a new slot of the innermost container being
+  // built, or the root of the value being built.
+  Json* Slot() {
+    if (_open.empty()) return _target;
+    if (_open.back()->is_array()) {
+      _open.back()->push_back(nullptr);
+      return &_open.back()->back();
+    }
+    return _slots.back();
+  }
+
+  bool Scalar(Json value) {
+    switch (_where) {
+      case Where::Start:
+        _topType = value.type();
+        _where = Where::End;
+        return true;
+      case Where::Top:
+        _top[_topKey] = std::move(value);
+        return true;
+      case Where::List:
+        _element = std::move(value);
+        ElementDone();
+        return true;
+      case Where::Member:
+      case Where::Element:
+        *Slot() = std::move(value);
+        return true;
+      case Where::End:
         break;
     }
     return true;
   }
-  const std::string& First() const noexcept { return _first; }
 
- private:
-  std::vector<std::set<std::string>> _open;
-  std::string _first;
+  bool Open(Json container) {
+    switch (_where) {
+      case Where::Start:
+        _topType = container.type();
+        // Anything but an object is refused whole: no need to read on.
+        if (!container.is_object()) return false;
+        _where = Where::Top;
+        return true;
+      case Where::Top:
+        if (container.is_array()) {
+          for (int list = kReferences; list < kLists; ++list)
+            if (_topKey == kListNames[list]) {
+              _list = static_cast<List>(list);
+              _index = 0;
+              _where = Where::List;
+              return true;
+            }
+        }
+        _where = Where::Member;
+        _target = &_top[_topKey];
+        break;
+      case Where::List:
+        _where = Where::Element;
+        _target = &_element;
+        _tooLarge.clear();
+        break;
+      case Where::Member:
+      case Where::Element:
+        break;
+      case Where::End:
+        return true;
+    }
+    // The top-level object, and a list's array, are two levels.
+    const std::size_t base = _where == Where::Member ? 1 : 2;
+    if (base + _open.size() + 1 > PSJsonReader::kMaxNesting)
+      Fail(_input.Offset() > 0 ? _input.Offset() - 1 : 0,
+           "values nest deeper than " + std::to_string(PSJsonReader::kMaxNesting) +
+               " arrays and objects");
+    Json* slot = Slot();
+    *slot = std::move(container);
+    _open.push_back(slot);
+    _slots.push_back(nullptr);
+    if (_keys.size() < _open.size()) _keys.resize(_open.size());
+    return true;
+  }
+
+  bool Close() {
+    switch (_where) {
+      case Where::Top:
+        _where = Where::End;
+        return true;
+      case Where::List:
+        _where = Where::Top;
+        return true;
+      case Where::Member:
+      case Where::Element:
+        _open.pop_back();
+        _slots.pop_back();
+        if (!_open.empty()) return true;
+        if (_where == Where::Member) {
+          _where = Where::Top;
+        } else {
+          _where = Where::List;
+          ElementDone();
+        }
+        return true;
+      case Where::Start:
+      case Where::End:
+        break;
+    }
+    return true;
+  }
+
+  // One object of a list is complete: read it, unless an earlier list has a fault
+  // already or this one has (only the first fault of the first faulty list is told).
+  void ElementDone() {
+    if (!_fault || _fault->first > _list) {
+      try {
+        ReadElement(_list, _element, _index, _tooLarge, _origin, _structure);
+      } catch (const ProductStructureError& e) {
+        _fault.emplace(_list, e.what());
+      }
+    }
+    ++_index;
+    _element = Json();
+    if (_progress && _input.Offset() >= _nextProgress) {
+      _progress(_input.Offset(), _input.Size());
+      _nextProgress = _input.Offset() + (std::uint64_t{1} << 20);
+    }
+  }
+
+  PSInput& _input;
+  const std::string& _origin;
+  const PSJsonReader::Progress& _progress;
+  std::uint64_t _nextProgress = 0;
+  ProductStructure& _structure;
+
+  Where _where = Where::Start;
+  Json::value_t _topType = Json::value_t::discarded;
+  Json _top = Json::object();
+  std::set<std::string> _topKeys;
+  std::string _topKey;
+  List _list = kReferences;
+  std::size_t _index = 0;
+  Json _element;
+  std::set<std::string> _tooLarge;
+  std::optional<std::pair<int, std::string>> _fault;
+
+  // The value being built: where its root goes, its open containers, the slot of the
+  // member being read in each open object and that member's name.
+  Json* _target = nullptr;
+  std::vector<Json*> _open;
+  std::vector<Json*> _slots;
+  std::vector<std::string> _keys;
 };
 
 }  // namespace
 
 ProductStructure PSJsonReader::Read(const std::string& text, const std::string& origin) {
-  Json top;
-  auto duplicates = std::make_shared<DuplicateMembers>();
-  try {
-    top = Json::parse(text, [duplicates](int depth, Json::parse_event_t event, Json& parsed) {
-      return (*duplicates)(depth, event, parsed);
-    });
-  } catch (const Json::parse_error& e) {
-    // The parser reports the byte after the offending character.
-    const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    const auto position = LineAndColumn(text, offset);
-    throw ProductStructureError(origin + ":" + std::to_string(position.first) + ":" +
-                                std::to_string(position.second) +
-                                ": malformed JSON: " + ParseReason(e.what()));
-  } catch (const Json::exception& e) {
-    // A number too large for any type (out_of_range) comes without a position.
-    throw ProductStructureError(origin + ": malformed JSON: " + ParseReason(e.what()));
-  }
-  if (!duplicates->First().empty())
-    throw ProductStructureError(origin + ": malformed JSON: the member \"" + duplicates->First() +
-                                "\" appears twice in one object");
-  const Place root{origin, "", "", ""};
-  Expect(top, Json::value_t::object, "an object", root);
-  auto format = top.find("format");
-  if (format == top.end())
-    throw ProductStructureError(origin + ": missing \"format\" field (expected \"" +
-                                std::string(kFormat) + "\")");
-  if (!format->is_string() || format->get<std::string>() != kFormat)
-    throw ProductStructureError(origin + ": unsupported format " + format->dump() +
-                                " (expected \"" + std::string(kFormat) + "\")");
-  CheckMembers(top, root,
-               {"format", "root", "lengthUnit", "references", "instances",
-                "representationReferences", "representationInstances", "leftOut"});
+  PSInput input = PSInput::OfText(text);
+  return Read(input, origin);
+}
 
+ProductStructure PSJsonReader::Read(PSInput& input, const std::string& origin,
+                                    const Progress& progress) {
   ProductStructure structure;
-  structure.root = RequiredString(top, "root", root);
-  auto unit = top.find("lengthUnit");
-  if (unit != top.end()) {
-    const Place here = root.Member("lengthUnit");
-    Expect(*unit, Json::value_t::object, "an object", here);
-    CheckMembers(*unit, here, {"name", "metres"});
-    structure.lengthUnit.name = RequiredString(*unit, "name", here);
-    if (structure.lengthUnit.name.empty()) here.Member("name").Fail("the name is empty");
-    auto metres = unit->find("metres");
-    if (metres == unit->end()) here.Fail("missing member \"metres\"");
-    structure.lengthUnit.metres = Number(*metres, here.Member("metres"));
-    if (!(structure.lengthUnit.metres > 0))
-      here.Member("metres").Fail("the size of the unit must be above 0");
-  }
-  ReadList(top, "references", root, structure.references,
-           [](const Json& json, const Place& place, PSReference&) {
-             CheckMembers(json, place, {"id", "name", "type", "attributes"});
-           });
-  ReadList(top, "instances", root, structure.instances,
-           [](const Json& json, const Place& place, PSInstance& instance) {
-             CheckMembers(json, place,
-                          {"id", "name", "type", "attributes", "father", "reference", "placement"});
-             instance.father = RequiredString(json, "father", place);
-             instance.reference = RequiredString(json, "reference", place);
-             auto placement = json.find("placement");
-             if (placement != json.end()) {
-               const Place here = place.Member("placement");
-               Expect(*placement, Json::value_t::object, "an object", here);
-               CheckMembers(*placement, here, {"rotation", "translation"});
-               Numbers(*placement, "rotation", instance.placement.rotation, here);
-               Numbers(*placement, "translation", instance.placement.translation, here);
-             }
-           });
-  ReadList(top, "representationReferences", root, structure.repReferences,
-           [](const Json& json, const Place& place, PSRepReference&) {
-             CheckMembers(json, place, {"id", "name", "type", "attributes"});
-           });
-  ReadList(top, "representationInstances", root, structure.repInstances,
-           [](const Json& json, const Place& place, PSRepInstance& instance) {
-             CheckMembers(json, place, {"id", "name", "type", "attributes", "father", "reference"});
-             instance.father = RequiredString(json, "father", place);
-             instance.reference = RequiredString(json, "reference", place);
-           });
-  const Json& leftOut = RequiredArray(top, "leftOut", root);
-  const Place here = root.Member("leftOut");
-  for (std::size_t i = 0; i < leftOut.size(); ++i)
-    structure.leftOut.push_back(
-        Expect(leftOut[i], Json::value_t::string, "a string", here.Element(i)).get<std::string>());
+  DocumentEvents events(input, origin, progress, structure);
+  Json::sax_parse(InputIterator(&input), InputIterator(&input), &events);
+  events.Finish();
+  if (progress) progress(input.Offset(), input.Size());
   return structure;
 }

@@ -3,21 +3,38 @@
 //
 // The reader checks the form of the file: that it is JSON, that its format field names
 // this format, and that every member has the expected JSON type. Whether the ids hang
-// together (unknown fathers, cycles, ...) is PSChecker's matter. Stateless; safe to call
-// from several threads.
+// together (unknown fathers, cycles, ...) is PSChecker's matter.
+//
+// It reads in one pass over the input, holding one object of the four lists at a time
+// as JSON, so that time and memory grow with the size of the file and the document
+// alone; values nest at most kMaxNesting deep. Stateless; safe to call from several
+// threads (on different inputs).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "PSInput.h"
 #include "ProductStructure.h"
 
 class PSJsonReader {
  public:
   // The value of the format field that this reader accepts.
   static const char* const kFormat;
+  // The deepest nesting of arrays and objects accepted (the format needs five).
+  static constexpr std::size_t kMaxNesting = 64;
+
+  // Called now and then while reading, with the bytes read and the input's size (0 when
+  // it is unknown: a pipe).
+  using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
   // Parses text; origin names the input in messages (a file name, or "<sample>").
   // Throws ProductStructureError saying what is wrong and where: the line and column
   // for malformed JSON, the member's path and the object's id otherwise.
   static ProductStructure Read(const std::string& text, const std::string& origin);
+  // The same, from the input's next byte to its end.
+  static ProductStructure Read(PSInput& input, const std::string& origin,
+                               const Progress& progress = Progress());
 };

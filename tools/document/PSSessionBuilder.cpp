@@ -3,6 +3,7 @@
 #include "KORMathTransformation.h"
 #include "KORPSSession.h"
 #include "PSChecker.h"
+#include "PSText.h"
 
 PSComponentTypes PSComponentTypes::HostBaseTypes() {
   PSComponentTypes types;
@@ -40,8 +41,10 @@ class Building {
   // Adds the attributes of a new object, or fails with the session's reason.
   void Added(KORPSObject* object, const char* list, std::size_t index, const PSObject& source) {
     if (!object)
-      throw ProductStructureError(_origin + ": " + list + "[" + std::to_string(index) + "] (id \"" +
-                                  source.id + "\"): " + _session.LastError());
+      throw ProductStructureError(
+          _origin + ": " + list + "[" + std::to_string(index) + "] (id " +
+          PSText::Quoted(source.id) +
+          "): " + PSText::Shortened(PSText::Escaped(_session.LastError()), 4 * PSText::kExcerpt));
     for (const auto& [name, value] : source.attributes)
       object->SetAttribute(name, ToSession(value));
     if (_progress && (++_done % _step == 0 || _done == _total)) _progress(_done, _total);

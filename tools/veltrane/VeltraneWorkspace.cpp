@@ -1,29 +1,22 @@
 #include "VeltraneWorkspace.h"
 
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <optional>
 
 #include "KOROMModule.h"
 #include "KORPSSession.h"
 #include "PSChecker.h"
-#include "PSFile.h"
+#include "PSInput.h"
 #include "PSJsonReader.h"
 #include "PSSessionBuilder.h"
 #include "PSSessionExtractor.h"
 #include "VeltraneError.h"
+#include "VeltraneProgress.h"
 #include "VeltraneSample.h"
 #include "VltTypes.h"
 
 #if defined(VELTRANE_WITH_STEP)
 #include "StepImport.h"
-#endif
-
-#if defined(_WIN32)
-#include <io.h>
-#define VELTRANE_ISATTY(fd) _isatty(fd)
-#else
-#include <unistd.h>
-#define VELTRANE_ISATTY(fd) isatty(fd)
 #endif
 
 namespace {
@@ -33,9 +26,9 @@ namespace {
 // stack (the command's stack holds this depth on every platform it is built for).
 constexpr std::size_t kMaxDepth = 10000;
 
-// Below this many objects a load is quick enough to need no progress line.
-constexpr std::size_t kProgressFrom = 20000;
-constexpr std::size_t kReadingNoticeFrom = 4 << 20;  // bytes
+// Below these sizes a load is quick enough to need no progress line.
+constexpr std::size_t kProgressFrom = 20000;              // objects
+constexpr std::uint64_t kReadingProgressFrom = 4u << 20;  // bytes
 
 // The example module's types, which objects of a document get when it names none.
 PSComponentTypes ExampleTypes() {
@@ -43,28 +36,9 @@ PSComponentTypes ExampleTypes() {
           VltTypes::kRepresentationInstance};
 }
 
-PSSessionBuilder::Progress ProgressOnTerminal(const std::string& origin, std::size_t total) {
-  if (total < kProgressFrom || !VELTRANE_ISATTY(2)) return PSSessionBuilder::Progress();
-  return [origin](std::size_t done, std::size_t all) {
-    std::fprintf(stderr, "\rveltrane: loading %s: %zu%% (%zu of %zu objects)", origin.c_str(),
-                 done * 100 / all, done, all);
-    if (done == all) std::fputc('\n', stderr);
-    std::fflush(stderr);
-  };
-}
-
-// A STEP file is known by its first line, "ISO-10303-21;", whatever its name. A file
-// named .stp or .step goes to the STEP reader as well, so that one that is not STEP is
+// A file named .stp or .step goes to the STEP reader, so that one that is not STEP is
 // told so rather than read as malformed JSON.
-bool IsStep(const std::string& file) {
-  static const char kStepHeader[] = "ISO-10303-21;";
-  const std::size_t length = sizeof kStepHeader - 1;
-  if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
-    char head[sizeof kStepHeader] = {};
-    const std::size_t got = std::fread(head, 1, length, in);
-    std::fclose(in);
-    if (got == length && std::memcmp(head, kStepHeader, length) == 0) return true;
-  }
+bool HasStepName(const std::string& file) {
   const std::string::size_type dot = file.rfind('.');
   if (dot == std::string::npos) return false;
   std::string extension = file.substr(dot + 1);
@@ -72,30 +46,47 @@ bool IsStep(const std::string& file) {
   return extension == "stp" || extension == "step";
 }
 
-// The document of file: a STEP assembly by its content or name (when the STEP reader
-// is built in), the JSON format otherwise; the sample when file is empty.
-ProductStructure ReadDocument(const std::string& file, const std::string& origin) {
+// The document of file: a STEP assembly by its name or its first line,
+// "ISO-10303-21;" (when the STEP reader is built in), the JSON format otherwise; the
+// sample when file is empty. The first bytes are looked at without being consumed, so
+// that a pipe is read whole by the reader that takes it.
+ProductStructure ReadDocument(const std::string& file, const std::string& origin,
+                              VeltraneProgress& progress) {
   if (file.empty()) return PSJsonReader::Read(kVeltraneSample, origin);
-  if (IsStep(file)) {
+  static const std::string kStepHeader = "ISO-10303-21;";
+  std::optional<PSInput> input;
+  bool step = HasStepName(file);
+  if (!step) {
+    input.emplace(PSInput::OpenFile(file));
+    step = input->Head(kStepHeader.size()) == kStepHeader;
+  }
+  if (step) {
 #if defined(VELTRANE_WITH_STEP)
-    StepProgress progress;
-    if (VELTRANE_ISATTY(2))
-      progress = [file](double fraction, const std::string& stage) {
-        std::fprintf(stderr, "\rveltrane: %s %s: %3d%%", stage.c_str(), file.c_str(),
-                     static_cast<int>(fraction * 100));
-        if (fraction >= 1) std::fputc('\n', stderr);
-        std::fflush(stderr);
+    // The STEP reader reads a file by its name, and seeks in it.
+    if (input && !input->IsRegular())
+      throw ProductStructureError(file +
+                                  ": a STEP file must be a regular file, not a pipe or a "
+                                  "device");
+    input.reset();
+    StepProgress stepProgress;
+    if (progress.Enabled())
+      stepProgress = [file, &progress](double fraction, const std::string& stage) {
+        progress.Show(stage + " " + file + ": " + std::to_string(static_cast<int>(fraction * 100)) +
+                      "%");
       };
-    return ImportStep(file, progress);
+    return ImportStep(file, stepProgress);
 #else
     throw ProductStructureError(file + ": this veltrane was built without the STEP reader");
 #endif
   }
-  const std::string text = PSFile::Read(file);
-  // Reading a large file takes a while before the build's progress can start.
-  if (text.size() >= kReadingNoticeFrom && VELTRANE_ISATTY(2))
-    std::fprintf(stderr, "veltrane: reading %s (%zu MB)\n", file.c_str(), text.size() >> 20);
-  return PSJsonReader::Read(text, origin);
+  PSJsonReader::Progress reading;
+  if (progress.Enabled() && (!input->IsRegular() || input->Size() >= kReadingProgressFrom))
+    reading = [file, &progress](std::uint64_t done, std::uint64_t total) {
+      progress.Show(
+          "reading " + file + ": " +
+          (total ? std::to_string(done * 100 / total) + "%" : std::to_string(done >> 20) + " MiB"));
+    };
+  return PSJsonReader::Read(*input, origin, reading);
 }
 
 }  // namespace
@@ -114,12 +105,18 @@ void VeltraneWorkspace::LoadModules() {
 void VeltraneWorkspace::Open(const std::string& file) {
   try {
     const std::string origin = file.empty() ? "<sample>" : file;
-    ProductStructure structure = ReadDocument(file, origin);
+    VeltraneProgress progress;
+    ProductStructure structure = ReadDocument(file, origin, progress);
     auto session = std::make_unique<KORPSSession>();
     const std::size_t total = structure.references.size() + structure.instances.size() +
                               structure.repReferences.size() + structure.repInstances.size();
-    PSSessionBuilder::Build(structure, *session, origin, ExampleTypes(),
-                            ProgressOnTerminal(origin, total));
+    PSSessionBuilder::Progress building;
+    if (total >= kProgressFrom)
+      building = [&origin, &progress](std::size_t done, std::size_t all) {
+        progress.Show("loading " + origin + ": " + std::to_string(done * 100 / all) + "% (" +
+                      std::to_string(done) + " of " + std::to_string(all) + " objects)");
+      };
+    PSSessionBuilder::Build(structure, *session, origin, ExampleTypes(), building);
     // The builder has checked the structure, so it has no cycle.
     const std::size_t depth = PSChecker::Depth(structure);
     if (depth > kMaxDepth)

@@ -25,10 +25,11 @@ class VeltraneWorkspace {
   // loaded.
   static void LoadModules();
 
-  // Reads and builds the structure of file (the JSON format, or a STEP assembly when
-  // its extension is .stp or .step and the STEP reader is built in), or of the embedded
-  // sample when file is empty. Throws VeltraneError (bad input) naming what is wrong, where and
-  // which id. Shows progress on stderr for a large structure when stderr is a terminal.
+  // Reads and builds the structure of file (the JSON format, or a STEP assembly, known
+  // by its first line or by a .stp or .step name, when the STEP reader is built in), or
+  // of the embedded sample when file is empty. file may be a pipe (JSON only). Throws
+  // VeltraneError (bad input) naming what is wrong, where and which id. Shows progress on
+  // stderr for a large structure when stderr is a terminal, and erases it when done.
   void Open(const std::string& file);
 
   const std::string& Origin() const noexcept { return _origin; }

@@ -1,0 +1,129 @@
+// The reader's input: a regular file, a pipe or a device, read once from start to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "PSInput.h"
+#include "PSJsonReader.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _folder = fs::temp_directory_path() /
+              ("veltrane-input-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(_folder);
+    fs::create_directories(_folder);
+  }
+  void TearDown() override { fs::remove_all(_folder); }
+  fs::path _folder;
+};
+
+TEST_F(InputTest, AFileReadsAsItsText) {
+  const std::string sample = Slurp(VELTRANE_SAMPLE_JSON);
+  PSInput input = PSInput::OpenFile(VELTRANE_SAMPLE_JSON);
+  EXPECT_TRUE(input.IsRegular());
+  EXPECT_EQ(input.Size(), sample.size());
+  // Looking at the head consumes nothing.
+  EXPECT_EQ(input.Head(13), sample.substr(0, 13));
+  EXPECT_TRUE(PSJsonReader::Read(input, "f") == PSJsonReader::Read(sample, "t"));
+  EXPECT_EQ(input.Offset(), sample.size());
+}
+
+TEST_F(InputTest, WhatCannotBeReadIsNamed) {
+  const struct {
+    const char* name;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"missing", (_folder / "none.json").string(),
+       (_folder / "none.json").string() + ": cannot read: No such file or directory"},
+      {"directory", _folder.string(), _folder.string() + ": cannot read: it is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      PSInput::OpenFile(c.path);
+      ADD_FAILURE() << "opened";
+    } catch (const ProductStructureError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+#ifndef _WIN32
+// A pipe hands its bytes over in pieces, and only once: looking at its head must leave
+// them to the reader, and a pipe that does not end is read up to the limit only.
+TEST_F(InputTest, APipeIsReadWholeAndBounded) {
+  const std::string fifo = (_folder / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sample = Slurp(VELTRANE_SAMPLE_JSON);
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    for (std::size_t at = 0; at < sample.size(); at += 7)
+      if (write(fd, sample.data() + at, std::min<std::size_t>(7, sample.size() - at)) < 0) break;
+    close(fd);
+  });
+  {
+    PSInput input = PSInput::OpenFile(fifo);
+    EXPECT_FALSE(input.IsRegular());
+    EXPECT_EQ(input.Size(), 0u);
+    EXPECT_EQ(input.Head(13), sample.substr(0, 13));
+    EXPECT_TRUE(PSJsonReader::Read(input, "pipe") == PSJsonReader::Read(sample, "t"));
+  }
+  writer.join();
+
+  // An endless stream of blanks: the reader stops at the limit. The writer then meets a
+  // closed pipe, which must not end this process.
+  signal(SIGPIPE, SIG_IGN);
+  std::thread endless([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    const std::string blanks(4096, ' ');
+    while (write(fd, blanks.data(), blanks.size()) > 0) {
+    }
+    close(fd);
+  });
+  try {
+    PSInput input = PSInput::OpenFile(fifo, 1 << 20);
+    PSJsonReader::Read(input, fifo);
+    ADD_FAILURE() << "read";
+  } catch (const ProductStructureError& e) {
+    EXPECT_EQ(std::string(e.what()), fifo +
+                                         ": cannot read: it is not a regular file, and "
+                                         "veltrane reads at most 1 MiB from a pipe or a device");
+  }
+  endless.join();
+}
+
+// A device of endless bytes ends the reading at its first byte.
+TEST_F(InputTest, ADeviceOfZerosEndsAtOnce) {
+  PSInput input = PSInput::OpenFile("/dev/zero");
+  EXPECT_FALSE(input.IsRegular());
+  EXPECT_THROW(PSJsonReader::Read(input, "/dev/zero"), ProductStructureError);
+  EXPECT_LE(input.Offset(), 1u);
+}
+#endif
+
+}  // namespace
