@@ -1,18 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "KORComponent.h"
 #include "KORPSSession.h"
 #include "PSChecker.h"
 #include "PSFile.h"
+#include "PSFileLock.h"
 #include "PSJsonReader.h"
 #include "PSJsonWriter.h"
 #include "PSSessionBuilder.h"
 #include "PSSessionExtractor.h"
 #include "VeltraneExample.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -344,5 +355,101 @@ TEST_F(AtomicWriteTest, KeepsPermissionsAndWritesThroughLinks) {
   EXPECT_EQ(PSFile::Read(file.string()), "new");
   EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Names(), (std::vector<std::string>{"link.json", "private.json"}));
+}
+#endif
+
+#ifndef _WIN32
+// A link to a file that does not exist yet is written through as well: the file is
+// made, the link stays; a loop of links is refused.
+TEST_F(AtomicWriteTest, WritesThroughADanglingLinkAndRefusesALoop) {
+  const fs::path link = _folder / "link.json";
+  fs::create_symlink("made.json", link);
+  PSFile::WriteAtomically(link.string(), "made");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(PSFile::Read((_folder / "made.json").string()), "made");
+
+  fs::create_symlink("b.json", _folder / "a.json");
+  fs::create_symlink("a.json", _folder / "b.json");
+  try {
+    PSFile::WriteAtomically((_folder / "a.json").string(), "loop");
+    ADD_FAILURE() << "written";
+  } catch (const ProductStructureError& e) {
+    EXPECT_NE(std::string(e.what()).find("too many levels of symbolic links"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.json", "b.json", "link.json", "made.json"}));
+}
+
+// A write past the file-size limit fails (the process ignores SIGXFSZ, as veltrane
+// does) and leaves the old file and nothing else; a pipe or a device is written into,
+// not replaced by a file.
+TEST_F(AtomicWriteTest, AFailedWriteOfAnyKindKeepsWhatWasThere) {
+  const std::string target = (_folder / "out.json").string();
+  PSFile::WriteAtomically(target, "old");
+  void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit saved = limit;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string message;
+  try {
+    PSFile::WriteAtomically(target, std::string(100000, 'x'));
+  } catch (const ProductStructureError& e) {
+    message = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(message, target + ": cannot write: File too large");
+  EXPECT_EQ(PSFile::Read(target), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.json"});
+
+  // A pipe stands in for a device, which a regression would destroy when run as root.
+  const fs::path pipe = _folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = PSFile::Read(pipe.string()); });
+  PSFile::WriteAtomically(pipe.string(), "into the pipe");
+  reader.join();
+  EXPECT_EQ(received, "into the pipe");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+}
+
+// Run as root, a replaced file keeps its owner and group: root's write does not take a
+// user's file over.
+TEST_F(AtomicWriteTest, KeepsTheOwnerOfAFileReplacedByRoot) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  const std::string target = (_folder / "owned.json").string();
+  PSFile::WriteAtomically(target, "old");
+  ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  PSFile::WriteAtomically(target, "new");
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(PSFile::Read(target), "new");
+}
+
+// The write lock of a path is the lock of its target's folder: a second writer waits
+// until the first lets go, also for another file of that folder and through a link.
+TEST_F(AtomicWriteTest, WritersOfOneFolderTakeTurns) {
+  const fs::path other = _folder / "other";
+  fs::create_directories(other);
+  fs::create_symlink(other / "target.json", _folder / "link.json");
+  std::optional<PSFileLock> first(std::in_place, (other / "new.json").string());
+  ASSERT_TRUE(first->Held());
+  std::atomic<bool> waited{false}, acquired{false};
+  std::thread second([&] {
+    PSFileLock lock((_folder / "link.json").string(), [&] { waited = true; });
+    acquired = lock.Held();
+  });
+  while (!waited) std::this_thread::yield();
+  EXPECT_FALSE(acquired);
+  first.reset();
+  second.join();
+  EXPECT_TRUE(acquired);
+  // Another folder is another lock.
+  const PSFileLock here((_folder / "out.json").string(), [] { ADD_FAILURE() << "waited"; });
+  EXPECT_TRUE(here.Held());
 }
 #endif

@@ -16,6 +16,7 @@
 #include <process.h>
 #include <sys/stat.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -61,19 +62,67 @@ bool Sync(std::FILE* file) {
 #endif
 }
 
+// The new file of a replaced one keeps its owner and group, which a process may change
+// only as root (or, for the group, as one of its members): a root's write must not take
+// a user's file over. Elsewhere a change that the system refuses is left as it is.
+bool KeepOwner(std::FILE* file, const fs::path& target, std::string& reason) {
+#if defined(_WIN32)
+  (void)file;
+  (void)target;
+  (void)reason;
+#else
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) != 0) return true;  // nothing replaced
+  struct stat made {};
+  if (fstat(fileno(file), &made) != 0) return true;
+  if (made.st_uid == existing.st_uid && made.st_gid == existing.st_gid) return true;
+  if (fchown(fileno(file), existing.st_uid, existing.st_gid) != 0 && geteuid() == 0) {
+    reason = "cannot give the new file the owner of the old one: " + Reason();
+    return false;
+  }
+#endif
+  return true;
+}
+
 }  // namespace
 
 std::string PSFile::Read(const std::string& path) { return PSInput::OpenFile(path).Rest(); }
 
+std::string PSFile::Target(const std::string& path) {
+  fs::path target = fs::u8path(path);
+  std::error_code ec;
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    // As the system counts: a loop of links ends here too.
+    if (hops == 40)
+      throw ProductStructureError(path + ": cannot write: too many levels of symbolic links");
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) throw ProductStructureError(path + ": cannot write: " + ec.message());
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target.u8string();
+}
+
 void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   std::error_code ec;
-  // A link is written through: the file it names is replaced, the link stays.
-  fs::path target = fs::u8path(path);
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-    ec.clear();
+  const fs::file_status status = fs::status(fs::u8path(path), ec);
+  if (fs::is_directory(status))
+    throw ProductStructureError(path + ": cannot write: it is a directory");
+  // A device or a pipe (/dev/null, a FIFO) is written into: replacing it by a file
+  // would destroy it.
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    std::FILE* device = std::fopen(path.c_str(), "wb");
+    if (!device) throw ProductStructureError(path + ": cannot write: " + Reason());
+    bool ok =
+        std::fwrite(text.data(), 1, text.size(), device) == text.size() && std::fflush(device) == 0;
+    const std::string reason = ok ? std::string() : Reason();
+    if (std::fclose(device) != 0 && ok) ok = false;
+    if (!ok)
+      throw ProductStructureError(path + ": cannot write: " + (reason.empty() ? Reason() : reason));
+    return;
   }
+  // A link is written through, also one whose file does not exist yet: the file it
+  // names is replaced or made, the link stays.
+  const fs::path target = fs::u8path(Target(path));
   if (fs::is_directory(target, ec))
     throw ProductStructureError(path + ": cannot write: it is a directory");
   // A name of this process and call, beside the target so that the rename stays on one
@@ -85,8 +134,12 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
                  std::to_string(counter++));
   std::FILE* file = CreateNew(temporary.u8string());
   if (!file) throw ProductStructureError(path + ": cannot write: " + Reason());
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && Sync(file);
-  std::string reason = ok ? std::string() : Reason();
+  std::string reason;
+  bool ok = KeepOwner(file, target, reason);
+  if (ok) {
+    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && Sync(file);
+    if (!ok) reason = Reason();
+  }
   if (std::fclose(file) != 0 && ok) {
     ok = false;
     reason = Reason();

@@ -11,9 +11,19 @@ class PSFile {
   // pipe or a device that gives more than PSInput::kStreamLimit bytes.
   static std::string Read(const std::string& path);
 
-  // Writes text to a new temporary file in path's folder, flushes it to disk and
-  // renames it onto path, so that path holds either its old content or all of text,
-  // never a part. On failure the temporary file is removed, path is as it was, and
-  // ProductStructureError says why.
+  // The file that writing path replaces or makes: path itself, or the file that its
+  // chain of symbolic links names in the end (which need not exist). Throws
+  // ProductStructureError for a chain that does not end.
+  static std::string Target(const std::string& path);
+
+  // Writes text to a new temporary file in the folder of path's target, flushes it to
+  // disk and renames it onto the target, so that the target holds either its old content
+  // or all of text, never a part; it keeps its permissions and (where the system lets
+  // the process keep them) its owner and group, and links on the way stay. On failure of
+  // any kind (no room, the file-size limit, no permission, ...) the temporary file is
+  // removed, the target is as it was, and ProductStructureError says why. A path that
+  // names a device or a pipe (/dev/null) is written into instead, since replacing it
+  // would destroy it. A process that writes should ignore SIGXFSZ, so that passing the
+  // file-size limit is a failed write rather than the end of the process.
   static void WriteAtomically(const std::string& path, const std::string& text);
 };
