@@ -7,15 +7,17 @@
 #   CODE       the exit code wanted (0 by default)
 #   GOLDEN     a file that stdout must equal; CONTAINS a text that stdout must contain
 #   STDERR     a text that stderr must contain; without it a successful run must leave
-#              stderr empty, and a failed run must always leave stdout empty
+#              stderr empty. A failed run must leave stdout empty and say why in one
+#              line, "veltrane: error: ..."
 #   UNTOUCHED  a file of SCRATCH whose content (or absence) the run must leave as it was
 #   SETUP      "|"-separated pairs FILE|TEXT written into SCRATCH before the run
-#   ENV        NAME=VALUE set in the first run's environment
+#   ENV        NAME=VALUE set in the first run's environment (@SCRATCH@ as in ARGS)
 #   NEXT_ARGS, NEXT_GOLDEN, NEXT_CONTAINS  a second run, which must exit 0
 cmake_minimum_required(VERSION 3.25)
 
 function(run_veltrane args_text env out_var err_var code_var)
   string(REPLACE "@SCRATCH@" "${SCRATCH}" args_text "${args_text}")
+  string(REPLACE "@SCRATCH@" "${SCRATCH}" env "${env}")
   string(REPLACE "|" ";" args "${args_text}")
   string(REPLACE "|" ";" emulator "${EMULATOR}")
   set(prefix)
@@ -84,6 +86,9 @@ if(CODE EQUAL 0 AND NOT STDERR AND NOT err STREQUAL "")
 endif()
 if(NOT CODE EQUAL 0 AND NOT out STREQUAL "")
   message(FATAL_ERROR "a failed run wrote to stdout:\n${out}")
+endif()
+if(NOT CODE EQUAL 0 AND NOT err MATCHES "^veltrane: error: [^\n]*\n$")
+  message(FATAL_ERROR "a failed run must say why in one line \"veltrane: error: ...\":\n${err}")
 endif()
 if(UNTOUCHED)
   if(EXISTS ${SCRATCH}/${UNTOUCHED})

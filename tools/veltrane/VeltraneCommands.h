@@ -2,25 +2,68 @@
 // (json) as one JSON document, and throws VeltraneError when it cannot answer.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class VeltraneWorkspace;
 
-// The expanded occurrence tree below the root, with absolute placements.
-void VeltraneTree(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
+// The most occurrences that tree and find write, and show lists, unless asked for all.
+constexpr std::uint64_t kVeltraneOccurrenceBound = 1000000;
+
+struct VeltraneTreeOptions {
+  // Where the tree starts: empty for the root, a reference's id, or an occurrence path
+  // ("axle.front/wheel.left").
+  std::string from;
+  // How many levels of instances below the start (npos: all).
+  std::size_t depth = static_cast<std::size_t>(-1);
+  // Past kVeltraneOccurrenceBound occurrences too.
+  bool all = false;
+};
+
+struct VeltraneFindOptions {
+  // A glob matched against the id and the name of each instance and of its reference;
+  // empty matches all.
+  std::string pattern;
+  // NAME=VALUE conditions, VALUE a glob over the attribute's value as text, met by the
+  // instance or its reference; all must hold.
+  std::vector<std::string> attributes;
+  bool all = false;
+};
+
+struct VeltraneSetOptions {
+  // "boolean", "integer", "real", "string", or empty for the kind the attribute has.
+  std::string kind;
+  // Allow an attribute that the object's schema does not declare and it does not hold.
+  bool create = false;
+  // Allow --kind to change the kind of an attribute.
+  bool force = false;
+};
+
+// The expanded occurrence tree, with absolute placements.
+void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions& options, bool json,
+                  std::ostream& out);
 // The distinct references below the root, with their instance and occurrence counts.
 void VeltraneRefs(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
 // The first instances below the root.
 void VeltraneInstances(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
-// Every navigation answer for one object.
-void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool json,
+// Counts of the structure, from its reference graph.
+void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
+// The occurrence paths of the instances that match.
+void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions& options, bool json,
+                  std::ostream& out);
+// Every navigation answer for one object (all: every occurrence of an instance, past the
+// bound too).
+void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
                   std::ostream& out);
 // The reference graph in Graphviz DOT (or JSON).
 void VeltraneGraph(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
-// Writes one attribute (kind: "boolean", "integer", "real", "string", or empty for the
-// kind of its present value, a string when it has none) and saves to output.
+// Writes one attribute and saves to output. An attribute that the object neither holds
+// nor declares is refused unless options.create, a change of kind unless options.force.
 void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std::string& attribute,
-                 const std::string& value, const std::string& kind, const std::string& output);
+                 const std::string& value, const VeltraneSetOptions& options,
+                 const std::string& output);
 // Saves the structure as the session holds it to output, atomically.
 void VeltraneSave(const VeltraneWorkspace& workspace, const std::string& output);

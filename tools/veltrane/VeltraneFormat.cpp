@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "KORPSObject.h"
+#include "PSText.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ std::string VeltraneFormat::Value(const KORPSValue& value) {
     case KORPSValue::String:
       break;
   }
-  return VeltraneJson(value.string.Text()).dump();
+  return VeltraneJson(value.string.Text())
+      .dump(-1, ' ', false, VeltraneJson::error_handler_t::replace);
 }
 
 VeltraneJson VeltraneFormat::ValueJson(const KORPSValue& value) {
@@ -110,6 +112,10 @@ VeltraneJson VeltraneFormat::ValueJson(const KORPSValue& value) {
   return value.string.Text();
 }
 
+std::string VeltraneFormat::Text(const std::string& text) { return PSText::Escaped(text); }
+
+std::string VeltraneFormat::Quoted(const std::string& text) { return PSText::Quoted(text); }
+
 std::string VeltraneFormat::Id(const KORBaseUnknown* object) {
   const KORPSObject* psObject = KORPSObject::Of(object);
   return psObject ? psObject->Id() : "?";
@@ -122,5 +128,5 @@ std::string VeltraneFormat::Name(const KORBaseUnknown* object) {
 
 std::string VeltraneFormat::Label(const KORBaseUnknown* object) {
   if (!object) return "-";
-  return Name(object) + " (" + Id(object) + ")";
+  return Text(Name(object)) + " (" + Text(Id(object)) + ")";
 }

@@ -29,9 +29,14 @@ class VeltraneFormat {
   // An attribute value: true/false, the number, or the string in double quotes.
   static std::string Value(const KORPSValue& value);
   static VeltraneJson ValueJson(const KORPSValue& value);
+  // Text from the file for a line of text output, its control characters escaped
+  // (JSON output escapes them itself).
+  static std::string Text(const std::string& text);
+  // An id or a name quoted for a message: escaped and cut short (PSText::Quoted).
+  static std::string Quoted(const std::string& text);
   // The session id and the name of an object, "?" when it is no session object.
   static std::string Id(const KORBaseUnknown* object);
   static std::string Name(const KORBaseUnknown* object);
-  // "Name (id)", or "-" for null.
+  // "Name (id)", or "-" for null, for text output (escaped).
   static std::string Label(const KORBaseUnknown* object);
 };

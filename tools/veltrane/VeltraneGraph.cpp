@@ -7,17 +7,27 @@
 
 namespace {
 
-// A DOT string literal.
+// A DOT string literal. A line break is DOT's own "\n"; other control characters show
+// as their escapes ("\x1B"), their backslashes doubled for DOT.
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    if (c == '\n') {
-      quoted += "\\n";
-      continue;
+  std::string plain;  // a run without quotes, backslashes and line breaks
+  auto flush = [&] {
+    for (char c : VeltraneFormat::Text(plain)) {
+      if (c == '\\') quoted += '\\';
+      quoted += c;
     }
-    quoted += c;
+    plain.clear();
+  };
+  for (char c : text) {
+    if (c == '"' || c == '\\' || c == '\n') {
+      flush();
+      quoted += c == '\n' ? std::string("\\n") : std::string("\\") + c;
+    } else {
+      plain += c;
+    }
   }
+  flush();
   return quoted + "\"";
 }
 
@@ -35,7 +45,7 @@ void VeltraneGraph(const VeltraneWorkspace& workspace, bool json, std::ostream& 
     }
     VeltraneJson answer = {
         {"root", workspace.RootId()}, {"nodes", std::move(nodes)}, {"edges", std::move(edges)}};
-    out << answer.dump(2) << "\n";
+    out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
     return;
   }
   out << "digraph " << Quoted(workspace.RootId()) << " {\n"

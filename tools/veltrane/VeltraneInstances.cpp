@@ -15,8 +15,8 @@ void VeltraneInstances(const VeltraneWorkspace& workspace, bool json, std::ostre
   VeltraneNavigator::Objects instances;
   const HRESULT code = VeltraneNavigator::FirstInstances(root, instances);
   if (FAILED(code))
-    throw VeltraneError(VeltraneError::kFailure, "\"" + workspace.RootId() +
-                                                     "\": GetAllChildrenFirstInstances answered " +
+    throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(workspace.RootId()) +
+                                                     ": GetAllChildrenFirstInstances answered " +
                                                      VeltraneFormat::Code(code));
   struct Row {
     std::string id, name, father, reference;
@@ -39,10 +39,12 @@ void VeltraneInstances(const VeltraneWorkspace& workspace, bool json, std::ostre
                       {"father", row.father},
                       {"reference", row.reference}});
     VeltraneJson answer = {{"root", workspace.RootId()}, {"instances", std::move(list)}};
-    out << answer.dump(2) << "\n";
+    out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
     return;
   }
   VeltraneTable table({"INSTANCE", "NAME", "FATHER", "REFERENCE"});
-  for (const Row& row : rows) table.Add({row.id, row.name, row.father, row.reference});
+  for (const Row& row : rows)
+    table.Add({VeltraneFormat::Text(row.id), VeltraneFormat::Text(row.name),
+               VeltraneFormat::Text(row.father), VeltraneFormat::Text(row.reference)});
   table.Print(out);
 }

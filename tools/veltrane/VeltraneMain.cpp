@@ -2,38 +2,77 @@
 // questions through the adapters that the example module installs, as the host would.
 //
 // Exit codes: 0 success, 1 a failure of the command or of a module, 2 bad input (the
-// command line, the file, an id), 3 a fatal stop of the host.
+// command line, the file, an id), 3 a fatal stop of the host. Every failure is one line
+// on stderr: "veltrane: error: ...".
 #include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <iostream>
+#include <optional>
 
 #include "KORHostError.h"
+#include "PSFileLock.h"
+#include "PSText.h"
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
+#include "VeltraneProgress.h"
 #include "VeltraneWorkspace.h"
 
 namespace {
 
+const char* const kCommands[] = {"tree", "refs",  "instances", "stat",   "find",
+                                 "show", "graph", "set",       "convert"};
+
+std::string CommandList() {
+  std::string list;
+  for (const char* command : kCommands) list += (list.empty() ? "" : ", ") + std::string(command);
+  return list;
+}
+
+// One line, whatever the message holds, and not too long to read.
 int Fail(int code, const std::string& message) {
-  std::cerr << "veltrane: error: " << message << "\n";
+  std::cerr << "veltrane: error: " << PSText::Shortened(PSText::Escaped(message), 2000) << "\n";
   return code;
+}
+
+// The first argument that names a command, skipping the command's own options; empty
+// when there is none.
+std::string CommandOf(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-f" || arg == "--file") {
+      ++i;
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '-') continue;
+    return arg;
+  }
+  return std::string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(SIGXFSZ)
+  // Past the file-size limit a write fails (and is reported, its temporary file removed)
+  // instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   CLI::App app{
       "Opens a product structure and asks it questions through the adapters.\n"
       "Without --file it opens the embedded sample."};
   app.name("veltrane");
   app.require_subcommand(1);
+  app.set_version_flag("--version", "veltrane " VELTRANE_VERSION);
   // Options of the command itself may also follow the subcommand.
   app.fallthrough();
   std::string file;
   app.add_option("-f,--file", file,
-                 "the product structure to open (JSON, or STEP: .stp, .step); default: the sample");
+                 "the product structure to open: JSON (a file or a pipe), or STEP (.stp, .step, "
+                 "or a first line ISO-10303-21;); default: the sample");
 
-  bool json = false;
+  bool json = false, all = false;
   std::string id, attribute, value, output;
   std::function<void(VeltraneWorkspace&)> run;
 
@@ -44,42 +83,113 @@ int main(int argc, char** argv) {
     command->callback([&run, body] { run = body; });
     return command;
   };
-  reading("tree", "the expanded occurrence tree, with absolute placements",
-          [&](const VeltraneWorkspace& w) { VeltraneTree(w, json, std::cout); });
+  const std::string bound = std::to_string(kVeltraneOccurrenceBound);
+  VeltraneTreeOptions tree;
+  CLI::App* treeCommand =
+      reading("tree", "the expanded occurrence tree, with absolute placements",
+              [&](const VeltraneWorkspace& w) { VeltraneTree(w, tree, json, std::cout); });
+  treeCommand->add_option("FROM", tree.from,
+                          "where the tree starts: a reference's id, or an occurrence path "
+                          "from the root (axle.front/wheel.left); default: the root");
+  treeCommand->add_option("--depth", tree.depth, "how many levels of instances below the start")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            const bool digits =
+                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? std::string()
+                          : "takes a number of levels (0 or more), not " + PSText::Quoted(text);
+          },
+          "LEVELS"));
+  treeCommand->add_flag("--all", tree.all,
+                        "write the tree however many occurrences it has (without it, more than " +
+                            bound + " are refused)");
   reading("refs", "the distinct references below the root, with instance and occurrence counts",
           [&](const VeltraneWorkspace& w) { VeltraneRefs(w, json, std::cout); });
   reading("instances", "the first instances below the root",
           [&](const VeltraneWorkspace& w) { VeltraneInstances(w, json, std::cout); });
-  reading("show", "every navigation answer for one object",
-          [&](const VeltraneWorkspace& w) { VeltraneShow(w, id, json, std::cout); })
-      ->add_option("ID", id, "the object's id")
-      ->required();
+  reading("stat",
+          "counts of the structure: references, instances, occurrences, depth, leaf parts, "
+          "representations, its length unit and what its reader left out",
+          [&](const VeltraneWorkspace& w) { VeltraneStat(w, json, std::cout); });
+  VeltraneFindOptions find;
+  CLI::App* findCommand =
+      reading("find",
+              "the occurrence paths of the instances whose id or name, or whose reference's, "
+              "matches a pattern",
+              [&](const VeltraneWorkspace& w) { VeltraneFind(w, find, json, std::cout); });
+  findCommand->add_option("PATTERN", find.pattern,
+                          "a glob (* ? [a-z]) matched against the whole id or name");
+  findCommand
+      ->add_option("--attr", find.attributes,
+                   "NAME=VALUE: the instance or its reference holds the attribute NAME with a "
+                   "value that the glob VALUE matches (repeat for more)")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  findCommand->add_flag("--all", find.all,
+                        "write every match (without it, more than " + bound + " are refused)");
+  CLI::App* show =
+      reading("show", "every navigation answer for one object",
+              [&](const VeltraneWorkspace& w) { VeltraneShow(w, id, all, json, std::cout); });
+  show->add_option("ID", id, "the object's id")->required();
+  show->add_flag("--all", all,
+                 "list every occurrence of an instance (without it, at most " + bound + ")");
   reading("graph", "the reference graph in Graphviz DOT",
           [&](const VeltraneWorkspace& w) { VeltraneGraph(w, json, std::cout); });
-  std::string kind;
+
+  VeltraneSetOptions setOptions;
   CLI::App* set = app.add_subcommand("set", "write one attribute and save the structure");
   set->add_option("ID", id, "the object's id")->required();
   set->add_option("ATTR", attribute, "the attribute's name")->required();
   set->add_option("VALUE", value, "the new value")->required();
   set->add_option("-o,--output", output, "the file to write (replaced atomically)")->required();
-  set->add_option("--kind", kind,
-                  "boolean, integer, real or string; default: the kind of the present value, or "
-                  "string");
+  set->add_option("--kind", setOptions.kind,
+                  "boolean, integer, real or string; default: the kind of the present value or "
+                  "of the declared type, else string");
+  set->add_flag("--force", setOptions.force, "let --kind change the kind of an attribute");
+  set->add_flag("--create", setOptions.create,
+                "add an attribute that the object neither holds nor declares");
   set->callback([&] {
-    run = [&](VeltraneWorkspace& w) { VeltraneSet(w, id, attribute, value, kind, output); };
+    run = [&](VeltraneWorkspace& w) { VeltraneSet(w, id, attribute, value, setOptions, output); };
   });
   CLI::App* convert = app.add_subcommand("convert", "save the structure in the JSON format");
   convert->add_option("-o,--output", output, "the file to write (replaced atomically)")->required();
   convert->callback([&] { run = [&](VeltraneWorkspace& w) { VeltraneSave(w, output); }; });
 
+  const std::string command = CommandOf(argc, argv);
+  bool known = command.empty();
+  for (const char* name : kCommands) known = known || command == name;
+  if (!known)
+    return Fail(VeltraneError::kBadInput, "unknown command " + PSText::Quoted(command) +
+                                              " (the commands: " + CommandList() +
+                                              "); see veltrane --help");
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : VeltraneError::kBadInput;
+    std::string message = e.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && command.empty())
+      message += " (" + CommandList() + ")";
+    return Fail(VeltraneError::kBadInput,
+                message + "; see veltrane " + (command.empty() ? "" : command + " ") + "--help");
   }
+  if (command == "find" && find.pattern.empty() && find.attributes.empty())
+    return Fail(VeltraneError::kBadInput,
+                "find needs a PATTERN, an --attr NAME=VALUE or both; see veltrane find --help");
 
   try {
+    // A write holds the lock from before the file is read to after the new one is in
+    // place, so that a concurrent write of the same file waits rather than being lost.
+    std::optional<PSFileLock> lock;
+    if (!output.empty()) {
+      VeltraneProgress waiting;
+      lock.emplace(output, [&] { waiting.Show("waiting for another write beside " + output); });
+    }
     VeltraneWorkspace::LoadModules();
     VeltraneWorkspace workspace;
     workspace.Open(file);
@@ -89,6 +199,8 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const VeltraneError& e) {
     return Fail(e.Code(), e.what());
+  } catch (const ProductStructureError& e) {
+    return Fail(VeltraneError::kBadInput, e.what());
   } catch (const KORHostError& e) {
     return Fail(VeltraneError::kFailure, std::string("host error: ") + e.what());
   } catch (const std::exception& e) {

@@ -12,8 +12,8 @@
 namespace {
 
 [[noreturn]] void Refused(const std::string& id, const char* operation, HRESULT code) {
-  throw VeltraneError(VeltraneError::kFailure,
-                      "\"" + id + "\": " + operation + " answered " + VeltraneFormat::Code(code));
+  throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(id) + ": " + operation +
+                                                   " answered " + VeltraneFormat::Code(code));
 }
 
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
@@ -30,12 +30,18 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
   HRESULT code = VeltraneNavigator::ChildrenReferences(root, below);
   if (FAILED(code)) Refused(rootId, "GetAllChildrenReferences", code);
 
-  std::vector<Node> nodes;
-  nodes.push_back({KORBaseUnknown_var(root), rootId, VeltraneFormat::Name(root), {}, 0, 0});
+  std::vector<Node> nodes(1);
+  nodes[0].reference = root;
+  nodes[0].id = rootId;
+  nodes[0].name = VeltraneFormat::Name(root);
   for (const KORBaseUnknown_var& reference : below) {
     const std::string id = VeltraneFormat::Id(reference);
     // The walk may reach the root again only through a cycle, which the builder refuses.
-    if (id != rootId) nodes.push_back({reference, id, VeltraneFormat::Name(reference), {}, 0, 0});
+    if (id == rootId) continue;
+    Node& node = nodes.emplace_back();
+    node.reference = reference;
+    node.id = id;
+    node.name = VeltraneFormat::Name(reference);
   }
   std::sort(nodes.begin() + 1, nodes.end(),
             [](const Node& a, const Node& b) { return PSIdOrder::Less(a.id, b.id); });
@@ -51,48 +57,130 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
     code = VeltraneNavigator::Children(node.reference, children);
     if (FAILED(code)) Refused(node.id, "KORIPLMProducts::Iterator", code);
     std::unordered_map<std::string, std::size_t> useOf;  // position in node.uses
-    for (const KORBaseUnknown_var& child : children) {
-      VeltraneAnswer reference = VeltraneNavigator::Reference(child);
+    for (const KORBaseUnknown_var& instance : children) {
+      VeltraneAnswer reference = VeltraneNavigator::Reference(instance);
       if (FAILED(reference.code) || !reference.object)
-        Refused(VeltraneFormat::Id(child), "GetReferenceObject", reference.code);
+        Refused(VeltraneFormat::Id(instance), "GetReferenceObject", reference.code);
       const std::string id = VeltraneFormat::Id(reference.object);
       auto [use, added] = useOf.emplace(id, node.uses.size());
       if (added)
         node.uses.emplace_back(id, 1);
       else
         ++node.uses[use->second].second;
+      Child& child = node.children.emplace_back();
+      child.instance = instance;
+      child.id = VeltraneFormat::Id(instance);
+      auto found = _index.find(id);
+      if (found != _index.end()) child.node = found->second;  // else not reported: a leaf
     }
+    std::sort(node.children.begin(), node.children.end(),
+              [](const Child& a, const Child& b) { return PSIdOrder::Less(a.id, b.id); });
+    for (Child& child : node.children) child.index = _childCount++;
   }
 
-  // Occurrences flow from the root down the uses in topological order (a reverse
-  // post-order of an iterative depth-first walk; the graph has no cycle).
-  std::vector<std::size_t> order;
+  // A post-order of an iterative depth-first walk; the graph has no cycle.
   std::vector<bool> seen(_nodes.size(), false);
   std::vector<std::pair<std::size_t, std::size_t>> stack{{0, 0}};
   seen[0] = true;
   while (!stack.empty()) {
     auto& [node, next] = stack.back();
-    if (next == _nodes[node].uses.size()) {
-      order.push_back(node);
+    if (next == _nodes[node].children.size()) {
+      _postOrder.push_back(node);
       stack.pop_back();
       continue;
     }
-    auto found = _index.find(_nodes[node].uses[next++].first);
-    if (found == _index.end()) continue;  // not reported below the root: left out
-    if (!seen[found->second]) {
-      seen[found->second] = true;
-      stack.emplace_back(found->second, 0);
+    const std::size_t child = _nodes[node].children[next++].node;
+    if (child != npos && !seen[child]) {
+      seen[child] = true;
+      stack.emplace_back(child, 0);
     }
   }
+  // Heights flow up, occurrences down (in reverse post-order, a topological order).
+  for (std::size_t node : _postOrder)
+    for (const Child& child : _nodes[node].children)
+      if (child.node != npos)
+        _nodes[node].height = std::max(_nodes[node].height, _nodes[child.node].height + 1);
   _nodes[0].occurrences = 1;
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+  for (auto it = _postOrder.rbegin(); it != _postOrder.rend(); ++it) {
     const Node& node = _nodes[*it];
-    for (const auto& [id, count] : node.uses) {
-      auto found = _index.find(id);
-      if (found == _index.end()) continue;
-      std::uint64_t added = 0;
-      for (int i = 0; i < count; ++i) added = SaturatingAdd(added, node.occurrences);
-      _nodes[found->second].occurrences = SaturatingAdd(_nodes[found->second].occurrences, added);
+    for (const Child& child : node.children)
+      if (child.node != npos)
+        _nodes[child.node].occurrences =
+            SaturatingAdd(_nodes[child.node].occurrences, node.occurrences);
+  }
+}
+
+std::uint64_t VeltraneProductGraph::Occurrences(std::size_t depth) const {
+  std::uint64_t total = 0;
+  if (depth == npos) {
+    // Each occurrence of a reference below the root is the occurrence of one instance.
+    for (std::size_t i = 1; i < _nodes.size(); ++i)
+      total = SaturatingAdd(total, _nodes[i].occurrences);
+    return total;
+  }
+  // Level by level: how many occurrences each reference has at this depth.
+  std::vector<std::uint64_t> at(_nodes.size(), 0), next(_nodes.size(), 0);
+  std::vector<std::size_t> level{0}, nextLevel;
+  at[0] = 1;
+  for (std::size_t d = 0; d < depth && !level.empty(); ++d) {
+    for (std::size_t node : level) {
+      for (const Child& child : _nodes[node].children) {
+        total = SaturatingAdd(total, at[node]);
+        if (child.node == npos) continue;
+        if (next[child.node] == 0) nextLevel.push_back(child.node);
+        next[child.node] = SaturatingAdd(next[child.node], at[node]);
+      }
+      at[node] = 0;
     }
+    std::swap(at, next);
+    std::swap(level, nextLevel);
+    nextLevel.clear();
+  }
+  return total;
+}
+
+std::vector<char> VeltraneProductGraph::Hits(const Matches& matches) const {
+  std::vector<char> hits(_childCount, 0);
+  for (const Node& node : _nodes)
+    for (const Child& child : node.children) hits[child.index] = matches(child) ? 1 : 0;
+  return hits;
+}
+
+std::uint64_t VeltraneProductGraph::CountMatches(const Matches& matches) const {
+  const std::vector<char> hits = Hits(matches);
+  std::uint64_t total = 0;
+  for (const Node& node : _nodes)
+    for (const Child& child : node.children)
+      if (hits[child.index]) total = SaturatingAdd(total, node.occurrences);
+  return total;
+}
+
+void VeltraneProductGraph::FindMatches(const Matches& matches,
+                                       const std::function<bool(const Path&)>& found) const {
+  const std::vector<char> hits = Hits(matches);
+  // Whether a match lies below each node: the walk descends only where one does.
+  std::vector<char> leads(_nodes.size(), 0);
+  for (std::size_t node : _postOrder)
+    for (const Child& child : _nodes[node].children)
+      if (hits[child.index] || (child.node != npos && leads[child.node])) leads[node] = 1;
+  Path path;
+  std::vector<std::pair<std::size_t, std::size_t>> stack;  // node, next child
+  if (leads[0]) stack.emplace_back(0, 0);
+  while (!stack.empty()) {
+    auto& [node, next] = stack.back();
+    if (next == _nodes[node].children.size()) {
+      stack.pop_back();
+      if (!path.empty()) path.pop_back();
+      continue;
+    }
+    const Child& child = _nodes[node].children[next++];
+    const bool below = child.node != npos && leads[child.node];
+    if (!hits[child.index] && !below) continue;
+    path.push_back(&child);
+    if (hits[child.index] && !found(path)) return;
+    if (below)
+      stack.emplace_back(child.node, 0);  // node and next are not used past this point
+    else
+      path.pop_back();
   }
 }

@@ -5,6 +5,34 @@
 #include "KORIPsiPLMProperties.h"
 #include "VeltraneProperties.h"
 
+HRESULT VeltranePropertySheet::Describe(KORBaseUnknown* object, int category,
+                                        Descriptions& descriptions) {
+  KORIPsiPLMProperties_var sheet(object);
+  if (!sheet) return E_NOINTERFACE;
+  KORListValPLMPSIAttrInfos list;
+  const HRESULT code = sheet->GetListAttrInfos(
+      list, static_cast<KORIPsiPLMProperties::KORPLMPsiAttrCategoryFilter>(category));
+  for (int i = 1; i <= list.Size(); ++i) {
+    const PLMPSIAttrInfos& infos = list[i];
+    Description description;
+    description.name = infos.GetName().Text();
+    if (infos.GetType().Get()) description.type = infos.GetType()->Name().Text();
+    description.mandatory = infos.IsMandatory() != FALSE;
+    description.extension = infos.IsExtension() != FALSE;
+    description.writable = infos.IsWritable() != FALSE;
+    description.flagged = infos.IsFlagged() != FALSE;
+    KORHeldRef<KORIValue> value;
+    description.valueCode =
+        sheet->GetValue(KORString(description.name.c_str()), nullptr, value.Out());
+    if (SUCCEEDED(description.valueCode) && value.Get()) {
+      description.valued = true;
+      description.value = VeltraneProperties::FromValue(*value.Get());
+    }
+    descriptions.push_back(std::move(description));
+  }
+  return code;
+}
+
 HRESULT VeltranePropertySheet::Values(KORBaseUnknown* object, int category,
                                       Properties& properties) {
   KORIPsiPLMProperties_var sheet(object);

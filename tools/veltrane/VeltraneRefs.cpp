@@ -18,12 +18,12 @@ void VeltraneRefs(const VeltraneWorkspace& workspace, bool json, std::ostream& o
                             {"instances", nodes[i].instances},
                             {"occurrences", nodes[i].occurrences}});
     VeltraneJson answer = {{"root", nodes[0].id}, {"references", std::move(references)}};
-    out << answer.dump(2) << "\n";
+    out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
     return;
   }
   VeltraneTable table({"REFERENCE", "NAME", "INSTANCES", "OCCURRENCES"});
   for (std::size_t i = 1; i < nodes.size(); ++i)
-    table.Add({nodes[i].id, nodes[i].name, std::to_string(nodes[i].instances),
-               std::to_string(nodes[i].occurrences)});
+    table.Add({VeltraneFormat::Text(nodes[i].id), VeltraneFormat::Text(nodes[i].name),
+               std::to_string(nodes[i].instances), std::to_string(nodes[i].occurrences)});
   table.Print(out);
 }

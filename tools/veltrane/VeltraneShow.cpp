@@ -1,10 +1,14 @@
 // show: every answer that the adapters give about one object. An answer that fails is
 // shown with its result code, since what an adapter refuses is part of what it says.
+#include <cstdint>
+
 #include "KORPSObject.h"
 #include "VeltraneCommands.h"
 #include "VeltraneFormat.h"
 #include "VeltraneKnowledgeware.h"
 #include "VeltraneNavigator.h"
+#include "VeltraneOccurrence.h"
+#include "VeltraneProductGraph.h"
 #include "VeltraneProperties.h"
 #include "VeltranePropertySheet.h"
 #include "VeltraneTable.h"
@@ -12,10 +16,13 @@
 
 namespace {
 
-// One answer, as a text cell and as JSON.
+// One answer, as a text cell (and lines of detail below it) and as JSON.
 struct Shown {
+  Shown() = default;
+  Shown(std::string text_, VeltraneJson json_) : text(std::move(text_)), json(std::move(json_)) {}
   std::string text;
   VeltraneJson json;
+  std::vector<std::string> lines;
 };
 
 Shown Object(const VeltraneAnswer& answer) {
@@ -36,7 +43,7 @@ Shown List(HRESULT code, const VeltraneNavigator::Objects& objects) {
   std::string text;
   for (const KORBaseUnknown_var& object : objects) {
     ids.push_back(VeltraneFormat::Id(object));
-    text += (text.empty() ? "" : ", ") + VeltraneFormat::Id(object);
+    text += (text.empty() ? "" : ", ") + VeltraneFormat::Text(VeltraneFormat::Id(object));
   }
   if (FAILED(code))
     text = "- (" + VeltraneFormat::Code(code) + ")";
@@ -53,30 +60,104 @@ Shown Placement(HRESULT code, const KORMathTransformation& placement, const PSLe
            {"placement", VeltraneFormat::PlacementJson(placement)}}};
 }
 
-// The sheet's attributes: name=value, "(read-only)" where the sheet does not let a user
-// write it, "(no value)" where it has none; a failure after some shows after them.
-Shown Sheet(HRESULT code, const VeltranePropertySheet::Properties& properties) {
-  std::string text;
+// One category of the property sheet: each description (name, type, flags) with its
+// value as GetValue reads it, a missing one marked with GetValue's code; and what
+// GetListValues, which ends at the first attribute without a value, makes of it.
+Shown Sheet(KORBaseUnknown* object, int category) {
+  VeltranePropertySheet::Descriptions descriptions;
+  const HRESULT code = VeltranePropertySheet::Describe(object, category, descriptions);
+  VeltranePropertySheet::Properties valuations;
+  const HRESULT valuesCode = VeltranePropertySheet::Values(object, category, valuations);
+  Shown shown;
+  shown.json = {{"code", VeltraneFormat::Code(code)}};
   VeltraneJson list = VeltraneJson::array();
-  for (const auto& property : properties) {
-    std::string item = property.name + "=" +
-                       (property.valued ? VeltraneFormat::Value(property.value) : "(no value)");
-    if (!property.writable) item += " (read-only)";
-    text += (text.empty() ? "" : ", ") + item;
-    VeltraneJson entry = {{"name", property.name}, {"writable", property.writable}};
-    entry["value"] = property.valued ? VeltraneFormat::ValueJson(property.value) : VeltraneJson();
+  VeltraneTable rows({});
+  for (const auto& d : descriptions) {
+    std::string flags = d.mandatory ? "mandatory " : "";
+    if (d.extension) flags += "extension ";
+    flags += d.writable ? "writable" : "read-only";
+    if (d.flagged) flags += " flagged";
+    rows.Add({"    " + VeltraneFormat::Text(d.name),
+              d.type.empty() ? "-" : VeltraneFormat::Text(d.type), flags,
+              d.valued
+                  ? VeltraneFormat::Value(d.value)
+                  : "(no value: GetValue answered " + VeltraneFormat::Code(d.valueCode) + ")"});
+    VeltraneJson entry = {{"name", d.name},
+                          {"type", d.type},
+                          {"mandatory", d.mandatory},
+                          {"extension", d.extension},
+                          {"writable", d.writable},
+                          {"flagged", d.flagged},
+                          {"valueCode", VeltraneFormat::Code(d.valueCode)}};
+    entry["value"] = d.valued ? VeltraneFormat::ValueJson(d.value) : VeltraneJson();
     list.push_back(std::move(entry));
   }
-  if (FAILED(code))
-    text += (text.empty() ? "- (" : " (then ") + VeltraneFormat::Code(code) + ")";
-  else if (text.empty())
-    text = "none";
-  return {text, {{"code", VeltraneFormat::Code(code)}, {"properties", std::move(list)}}};
+  shown.json["attributes"] = std::move(list);
+  shown.json["listValues"] = {{"code", VeltraneFormat::Code(valuesCode)},
+                              {"count", valuations.size()}};
+  const std::string listed = "GetListValues " + VeltraneFormat::Code(valuesCode) + " with " +
+                             std::to_string(valuations.size()) +
+                             (valuations.size() == 1 ? " value" : " values");
+  if (FAILED(code)) {
+    shown.text = "- (" + VeltraneFormat::Code(code) + ")";
+    if (!descriptions.empty()) shown.text += ", " + listed;
+  } else {
+    shown.text = std::to_string(descriptions.size()) +
+                 (descriptions.size() == 1 ? " attribute" : " attributes") + "; " + listed;
+  }
+  std::vector<std::string> lines = rows.Lines();
+  lines.erase(lines.begin());  // the empty header
+  shown.lines = std::move(lines);
+  return shown;
+}
+
+// The occurrences of an instance below the root, each with its absolute placement; of a
+// reference, how many. Listed up to the bound unless all.
+Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bool all) {
+  const VeltraneProductGraph graph(workspace.Root());
+  const std::string id = VeltraneFormat::Id(object);
+  const KORPSObject* psObject = KORPSObject::Of(object);
+  Shown shown;
+  if (psObject && psObject->Kind() == KORPSKind::Reference) {
+    std::uint64_t count = 0;
+    for (const auto& node : graph.Nodes())
+      if (node.id == id) count = node.occurrences;
+    shown.text = std::to_string(count);
+    shown.json = {{"count", count}};
+    return shown;
+  }
+  const VeltraneProductGraph::Matches matches = [&id](const VeltraneProductGraph::Child& child) {
+    return child.id == id;
+  };
+  const std::uint64_t count = graph.CountMatches(matches);
+  shown.text = std::to_string(count);
+  shown.json = {{"count", count}};
+  if (count > kVeltraneOccurrenceBound && !all) {
+    shown.text += " (more than " + std::to_string(kVeltraneOccurrenceBound) + ": --all lists them)";
+    return shown;
+  }
+  VeltraneJson list = VeltraneJson::array();
+  VeltraneTable rows({});
+  graph.FindMatches(matches, [&](const VeltraneProductGraph::Path& path) {
+    const KORMathTransformation absolute = VeltraneOccurrence::Absolute(path);
+    VeltraneJson ids = VeltraneJson::array();
+    for (const VeltraneProductGraph::Child* child : path) ids.push_back(child->id);
+    list.push_back(
+        {{"path", std::move(ids)}, {"absolute", VeltraneFormat::PlacementJson(absolute)}});
+    rows.Add({"    " + VeltraneFormat::Text(VeltraneOccurrence::Text(path)),
+              VeltraneFormat::Placement(absolute, workspace.LengthUnit())});
+    return true;
+  });
+  shown.json["paths"] = std::move(list);
+  std::vector<std::string> lines = rows.Lines();
+  lines.erase(lines.begin());
+  shown.lines = std::move(lines);
+  return shown;
 }
 
 }  // namespace
 
-void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool json,
+void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
                   std::ostream& out) {
   KORBaseUnknown* object = workspace.Find(id);
   std::vector<std::pair<std::string, Shown>> answers;
@@ -101,6 +182,10 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   const HRESULT absoluteCode = VeltraneNavigator::AbsolutePosition(object, absolute);
   answers.emplace_back("absolutePosition",
                        Placement(absoluteCode, absolute, workspace.LengthUnit()));
+  const KORPSObject* psObject = KORPSObject::Of(object);
+  if (psObject &&
+      (psObject->Kind() == KORPSKind::Instance || psObject->Kind() == KORPSKind::Reference))
+    answers.emplace_back("occurrences", Occurrences(workspace, object, all));
 
   answers.emplace_back("owner", Object(VeltraneKnowledgeware::Owner(object)));
   VeltraneNavigator::Objects kweChildren;
@@ -112,8 +197,8 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   Shown attributes{
       "", {{"code", VeltraneFormat::Code(valuesCode)}, {"values", VeltraneJson::object()}}};
   for (const auto& [name, value] : values) {
-    attributes.text +=
-        (attributes.text.empty() ? "" : ", ") + name + "=" + VeltraneFormat::Value(value);
+    attributes.text += (attributes.text.empty() ? "" : ", ") + VeltraneFormat::Text(name) + "=" +
+                       VeltraneFormat::Value(value);
     attributes.json["values"][name] = VeltraneFormat::ValueJson(value);
   }
   if (FAILED(valuesCode))
@@ -123,22 +208,18 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   answers.emplace_back("attributes", std::move(attributes));
 
   const char* const categories[] = {"propertiesAll", "propertiesExtension", "propertiesBasic"};
-  for (int category = 0; category < 3; ++category) {
-    VeltranePropertySheet::Properties properties;
-    const HRESULT code = VeltranePropertySheet::Values(object, category, properties);
-    answers.emplace_back(categories[category], Sheet(code, properties));
-  }
+  for (int category = 0; category < 3; ++category)
+    answers.emplace_back(categories[category], Sheet(object, category));
   std::string identifiers;
   const HRESULT identifiersCode = VeltranePropertySheet::IdentifierSet(object, identifiers);
   answers.emplace_back(
       "identifierSet",
-      Shown{SUCCEEDED(identifiersCode) ? VeltraneJson(identifiers).dump()
+      Shown{SUCCEEDED(identifiersCode) ? VeltraneFormat::Value(KORPSValue::OfString(identifiers))
                                        : "- (" + VeltraneFormat::Code(identifiersCode) + ")",
             {{"code", VeltraneFormat::Code(identifiersCode)}}});
   if (SUCCEEDED(identifiersCode)) answers.back().second.json["text"] = identifiers;
   answers.emplace_back("ccpContainer", Object(VeltranePropertySheet::Container(object)));
 
-  const KORPSObject* psObject = KORPSObject::Of(object);
   const std::string type = psObject ? psObject->TypeName().Text() : "?";
   if (json) {
     VeltraneJson answer = {{"id", id},
@@ -146,11 +227,14 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
                            {"type", type},
                            {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
     for (auto& [key, shown] : answers) answer[key] = std::move(shown.json);
-    out << answer.dump(2) << "\n";
+    out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
     return;
   }
   out << VeltraneFormat::Label(object) << "\n";
-  VeltraneTable table({"  type", type});
-  for (const auto& [key, shown] : answers) table.Add({"  " + key, shown.text});
+  VeltraneTable table({"  type", VeltraneFormat::Text(type)});
+  for (const auto& [key, shown] : answers) {
+    table.Add({"  " + key, shown.text});
+    for (const std::string& line : shown.lines) table.AddLine(line);
+  }
   table.Print(out);
 }

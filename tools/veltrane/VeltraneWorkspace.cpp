@@ -10,6 +10,7 @@
 #include "PSJsonReader.h"
 #include "PSSessionBuilder.h"
 #include "PSSessionExtractor.h"
+#include "PSText.h"
 #include "VeltraneError.h"
 #include "VeltraneProgress.h"
 #include "VeltraneSample.h"
@@ -96,9 +97,17 @@ VeltraneWorkspace::~VeltraneWorkspace() = default;
 
 void VeltraneWorkspace::LoadModules() {
   for (const char* module : {"VeltraneAdapt", "VeltraneExample"}) {
-    KORString error;
-    if (FAILED(KOROMModuleLoader::Load(module, &error)))
-      throw VeltraneError(VeltraneError::kFailure, error.Text());
+    KORString loaded;
+    if (FAILED(KOROMModuleLoader::Load(module, &loaded))) {
+      std::string error = loaded.Text();
+      // The loader names the file it tried, except when it found none to try.
+      if (error.rfind("cannot load module ", 0) == 0)
+        error +=
+            " (looked in the folders of KOR_MODULE_PATH, beside the host library, and "
+            "where the system looks for libraries)";
+      throw VeltraneError(VeltraneError::kFailure,
+                          "the module " + std::string(module) + ": " + error);
+    }
   }
 }
 
@@ -138,7 +147,7 @@ KORBaseUnknown* VeltraneWorkspace::Root() const { return Find(_root); }
 KORBaseUnknown* VeltraneWorkspace::Find(const std::string& id) const {
   KORPSObject* object = _session ? _session->Find(id) : nullptr;
   if (!object)
-    throw VeltraneError(VeltraneError::kBadInput, _origin + ": unknown id \"" + id + "\"");
+    throw VeltraneError(VeltraneError::kBadInput, _origin + ": unknown id " + PSText::Quoted(id));
   return object;
 }
 

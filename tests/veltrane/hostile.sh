@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Hostile files and hostile surroundings for the veltrane command, which the CMake runner
+# cannot set up: files too large to keep in the tree (generated here), pipes and devices
+# as input, a file-size limit, links and a foreign owner as output, concurrent writes,
+# and a terminal for the progress line. Each case checks the exit code, the one line on
+# stderr, and what is on disk afterwards.
+#
+# Usage: hostile.sh VELTRANE SOURCE_DIR SCRATCH [STEP_FILE]
+set -u
+veltrane=$1
+source_dir=$2
+scratch=$3
+step_file=${4:-}
+sample=$source_dir/tools/veltrane/sample.json
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cd "$scratch" || exit 1
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run NAME CODE TEXT COMMAND...: the command exits with CODE; a failure says why in one
+# line "veltrane: error: ..." that holds TEXT and writes nothing on stdout, a success
+# writes nothing on stderr and TEXT (when given) on stdout. It may take two minutes and
+# write 100 MB at most.
+run() {
+  local name=$1 code=$2 text=$3
+  shift 3
+  # Bounded, so that a command that regressed to endless output ends the case only.
+  (
+    ulimit -f 102400
+    exec timeout 120 "$@"
+  ) >"$name.out" 2>"$name.err"
+  local got=$?
+  if [ "$got" != "$code" ]; then
+    fail "$name: exit code $got, wanted $code; stderr: $(head -c 500 "$name.err")"
+    return
+  fi
+  if [ "$code" != 0 ]; then
+    if [ "$(wc -l <"$name.err")" != 1 ] || ! grep -q '^veltrane: error: ' "$name.err"; then
+      fail "$name: stderr is not one line \"veltrane: error: ...\": $(head -c 500 "$name.err")"
+    fi
+    grep -qF -- "$text" "$name.err" || fail "$name: stderr lacks \"$text\": $(head -c 500 "$name.err")"
+    [ -s "$name.out" ] && fail "$name: a failed run wrote to stdout"
+  else
+    [ -s "$name.err" ] && fail "$name: a successful run wrote to stderr: $(head -c 500 "$name.err")"
+    [ -z "$text" ] || grep -qF -- "$text" "$name.out" ||
+      fail "$name: stdout lacks \"$text\": $(head -c 500 "$name.out")"
+  fi
+}
+
+# no_temporary NAME: no temporary file of a write is left.
+no_temporary() {
+  ls -a | grep -q '\.tmp-' && fail "$1: a temporary file was left: $(ls -a | grep '\.tmp-')"
+}
+
+format='"format": "veltrane-product-structure/1"'
+repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
+
+# --- Generated files ---------------------------------------------------------------
+# One root holding 100,000 instances: read in one pass, duplicate members still found.
+awk -v n=100000 -v format="$format" 'BEGIN {
+  printf "{%s, \"root\": \"root\", \"references\": [{\"id\": \"root\"}, {\"id\": \"leaf\"}],\n", format
+  printf "\"instances\": [\n"
+  for (i = 0; i < n; i++)
+    printf "{\"id\": \"i%d\", \"father\": \"root\", \"reference\": \"leaf\"}%s\n", i, i + 1 < n ? "," : ""
+  printf "]}\n" }' >wide.json
+sed 's/\("id": "i99999", .*\)}$/\1, "father": "root"}/' wide.json >wide-twice.json
+# 40 levels of two shared instances: 2^41 - 2 occurrences in 5 KB.
+awk -v n=40 -v format="$format" 'BEGIN {
+  printf "{%s, \"root\": \"r0\", \"references\": [", format
+  for (i = 0; i <= n; i++) printf "%s{\"id\": \"r%d\"}", i ? "," : "", i
+  printf "], \"instances\": ["
+  for (i = 0; i < n; i++)
+    for (k = 0; k < 2; k++)
+      printf "%s{\"id\": \"i%d.%d\", \"father\": \"r%d\", \"reference\": \"r%d\"}", i || k ? "," : "", i, k, i, i + 1
+  printf "]}\n" }' >doubling.json
+{ printf '{"format": '; repeat '[' 100000; repeat ']' 100000; printf '}\n'; } >deep-format.json
+head_json="{$format, \"root\": \"a\", \"references\": [{\"id\": \"a\"}"
+for literal in 18446744073709551616 -9223372036854775809; do
+  echo "$head_json, {\"id\": \"b\", \"attributes\": {\"n\": $literal}}]}" >"int$literal.json"
+done
+echo "$head_json, {\"id\": \"b\", \"type\": \"PLMCoreReference\"}]}" >base-reference.json
+echo "$head_json, {\"id\": \"b\"}], \"instances\": [{\"id\": \"b.1\", \"father\": \"a\",
+  \"reference\": \"b\", \"type\": \"PLMCoreInstance\"}]}" >base-instance.json
+echo "$head_json], \"instances\": [{\"id\": \"a.1\", \"father\": \"$(repeat x 1000000)\",
+  \"reference\": \"a\"}]}" >huge-name.json
+
+# --- Reading ---------------------------------------------------------------------------
+run wide 0 "instances        100000" "$veltrane" stat -f wide.json
+run wide-twice 2 'malformed JSON: the member "father" appears twice in one object' \
+  "$veltrane" stat -f wide-twice.json
+run deep-format 2 "deep-format.json:1:75: values nest deeper than 64 arrays and objects" \
+  "$veltrane" tree -f deep-format.json
+run doubling-stat 0 "occurrences      2199023255550" "$veltrane" stat -f doubling.json
+for flag in "" --json; do
+  run "doubling-tree$flag" 2 "the tree has 2199023255550 occurrences, more than 1000000" \
+    "$veltrane" tree $flag -f doubling.json
+  # Asked for all of it, the tree streams: its first megabyte comes at once.
+  got=$(timeout 60 "$veltrane" tree $flag --all -f doubling.json 2>/dev/null | head -c 1000000 | wc -c)
+  [ "$got" = 1000000 ] || fail "doubling-tree$flag --all: $got bytes, not a first megabyte"
+done
+run find-doubling 2 "1099511627776 occurrences match, more than 1000000" \
+  "$veltrane" find 'i39.*' -f doubling.json
+for literal in 18446744073709551616 -9223372036854775809; do
+  run "int$literal" 2 'references[1] (id "b"): attributes.n: the integer is out of range' \
+    "$veltrane" tree -f "int$literal.json"
+done
+run base-reference 2 'references[1] (id "b"): type: "PLMCoreReference" is a base type of the host' \
+  "$veltrane" refs -f base-reference.json
+run base-instance 2 'instances[0] (id "b.1"): type: "PLMCoreInstance" is a base type of the host' \
+  "$veltrane" instances -f base-instance.json
+run huge-name 2 "unknown father \"$(repeat x 64)...\" (1000000 bytes)" "$veltrane" tree -f huge-name.json
+[ "$(wc -c <huge-name.err)" -lt 500 ] || fail "huge-name: a message of $(wc -c <huge-name.err) bytes"
+
+# A pipe is read whole (the first bytes that tell STEP from JSON are not lost), a device
+# of zeros ends at its first byte, a STEP file through a pipe is refused.
+"$veltrane" tree -f "$sample" >tree.expected
+run pipe 0 "" "$veltrane" tree -f <(cat "$sample")
+cmp -s pipe.out tree.expected || fail "pipe: the tree of a pipe differs from the file's"
+run zero 2 "/dev/zero:1:1: malformed JSON" timeout 20 "$veltrane" tree -f /dev/zero
+if [ -n "$step_file" ] && [ -f "$step_file" ]; then
+  run step-pipe 2 "STEP" "$veltrane" tree -f <(cat "$step_file")
+fi
+
+# --- Writing ---------------------------------------------------------------------------
+# Past the file-size limit: a failed write, the old file kept, no temporary left.
+echo old >limited.json
+run file-size-limit 2 "limited.json: cannot write: File too large" \
+  bash -c "ulimit -f 4; exec \"\$0\" convert -o limited.json" "$veltrane"
+[ "$(cat limited.json)" = old ] || fail "file-size-limit: limited.json changed"
+no_temporary file-size-limit
+# A link to a file that does not exist yet is written through; one into a missing
+# folder fails and stays.
+ln -s made.json dangling.json
+run dangling-link 0 "" "$veltrane" convert -o dangling.json
+[ -L dangling.json ] || fail "dangling-link: the link was replaced"
+[ -f made.json ] && "$veltrane" tree -f made.json | cmp -s - tree.expected ||
+  fail "dangling-link: the file the link names does not hold the structure"
+ln -s no/such/folder/out.json nowhere.json
+run link-nowhere 2 "nowhere.json: cannot write" "$veltrane" convert -o nowhere.json
+[ -L nowhere.json ] || fail "link-nowhere: the link was replaced"
+no_temporary link-nowhere
+# A pipe or a device is written into, not replaced by a file (which, as root, would
+# destroy a device: the pipe stands in for one here).
+mkfifo pipe.out.json
+cat pipe.out.json >received.json &
+reader=$!
+run into-pipe 0 "" "$veltrane" convert -o pipe.out.json
+wait "$reader"
+[ -p pipe.out.json ] || fail "into-pipe: the pipe was replaced"
+"$veltrane" tree -f received.json | cmp -s - tree.expected ||
+  fail "into-pipe: what came through the pipe is not the structure"
+if [ "$(id -u)" != 0 ] && [ -c /dev/full ]; then
+  run device-full 2 "/dev/full: cannot write: No space left on device" "$veltrane" convert -o /dev/full
+fi
+# Run as root, a replaced file keeps its owner, group and permissions.
+if [ "$(id -u)" = 0 ]; then
+  echo old >owned.json
+  chown 65534:65534 owned.json
+  chmod 640 owned.json
+  run owner 0 "" "$veltrane" convert -o owned.json
+  [ "$(stat -c %u:%g:%a owned.json)" = 65534:65534:640 ] ||
+    fail "owner: owned.json is $(stat -c %u:%g:%a owned.json), not 65534:65534:640"
+fi
+
+# Concurrent sets of one file all take effect: each waits for the one before.
+"$veltrane" convert -o shared.json
+pids=()
+for i in 1 2 3 4 5 6 7 8; do
+  "$veltrane" set trolley "V_mark$i" "$i" --create -f shared.json -o shared.json 2>"set$i.err" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || fail "concurrent set: a set failed: $(cat set*.err)"; done
+marks=$("$veltrane" show trolley -f shared.json | grep -o 'V_mark[0-9]=' | sort -u | wc -l)
+[ "$marks" = 8 ] || fail "concurrent set: $marks of 8 writes survived"
+
+# --- A terminal ---------------------------------------------------------------------
+# On a terminal a large load shows its progress, and erases the line when done.
+script -qec "\"$veltrane\" stat -f wide.json >/dev/null" /dev/null >progress.tty
+grep -q 'veltrane: loading wide.json: 100%' progress.tty || fail "progress: no progress line shown"
+cr=$'\r'
+shown=$(tr -d '\n' <progress.tty)
+# What is left after the last line drawn: blanks over it, then a return to its start.
+[[ $shown =~ ${cr}\ +${cr}$ ]] ||
+  fail "progress: the line was not erased: $(tail -c 200 progress.tty | od -c | tail -3)"
+
+if [ "$failures" != 0 ]; then
+  echo "$failures hostile cases failed"
+  exit 1
+fi
+echo "all hostile cases passed"

@@ -1,0 +1,77 @@
+// stat: what a structure holds, counted on its reference graph (never by expanding the
+// tree, whose occurrences may number 2^64): references, instances, occurrences, depth,
+// leaf parts, representations, the length unit and what the file's reader left out.
+#include <set>
+
+#include "VeltraneCommands.h"
+#include "VeltraneError.h"
+#include "VeltraneFormat.h"
+#include "VeltraneNavigator.h"
+#include "VeltraneProductGraph.h"
+#include "VeltraneTable.h"
+#include "VeltraneWorkspace.h"
+
+namespace {
+
+std::string Count(std::uint64_t count) {
+  // The graph's counts saturate rather than wrap.
+  return count == UINT64_MAX ? std::to_string(count) + " or more" : std::to_string(count);
+}
+
+}  // namespace
+
+void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& out) {
+  const VeltraneProductGraph graph(workspace.Root());
+  std::size_t leaves = 0, representations = 0;
+  std::set<std::string> representationReferences;
+  for (const VeltraneProductGraph::Node& node : graph.Nodes()) {
+    if (node.children.empty()) ++leaves;
+    VeltraneNavigator::Objects reps;
+    const HRESULT code = VeltraneNavigator::RepInstances(node.reference, reps);
+    if (FAILED(code))
+      throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(node.id) +
+                                                       ": GetRepInstancesIterator answered " +
+                                                       VeltraneFormat::Code(code));
+    representations += reps.size();
+    for (const KORBaseUnknown_var& rep : reps) {
+      const VeltraneAnswer reference = VeltraneNavigator::Reference(rep);
+      if (reference.object) representationReferences.insert(VeltraneFormat::Id(reference.object));
+    }
+  }
+  const VeltraneProductGraph::Node& root = graph.Nodes()[0];
+  const std::uint64_t occurrences = graph.Occurrences();
+  const PSLengthUnit& unit = workspace.LengthUnit();
+  if (json) {
+    VeltraneJson answer = {{"root", {{"id", root.id}, {"name", root.name}}},
+                           {"references", graph.Nodes().size()},
+                           {"instances", graph.ChildCount()},
+                           {"occurrences", occurrences},
+                           {"depth", root.height},
+                           {"leafParts", leaves},
+                           {"representationInstances", representations},
+                           {"representationReferences", representationReferences.size()},
+                           {"lengthUnit", VeltraneFormat::LengthUnitJson(unit)},
+                           {"leftOut", workspace.LeftOut()}};
+    out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
+    return;
+  }
+  out << VeltraneFormat::Text(root.name) << " (" << VeltraneFormat::Text(root.id) << ")\n";
+  VeltraneTable table({"  references", std::to_string(graph.Nodes().size())});
+  table.Add({"  instances", std::to_string(graph.ChildCount())});
+  table.Add({"  occurrences", Count(occurrences)});
+  table.Add({"  depth", std::to_string(root.height)});
+  table.Add({"  leaf parts", std::to_string(leaves)});
+  table.Add({"  representations", std::to_string(representations) + " (of " +
+                                      std::to_string(representationReferences.size()) +
+                                      " representation references)"});
+  table.Add({"  length unit", unit.metres > 0 ? VeltraneFormat::Text(unit.name) + " (" +
+                                                    VeltraneFormat::Number(unit.metres) + " m)"
+                                              : "none stated"});
+  table.Add({"  left out", workspace.LeftOut().empty()
+                               ? "nothing"
+                               : std::to_string(workspace.LeftOut().size()) +
+                                     (workspace.LeftOut().size() == 1 ? " thing" : " things")});
+  table.Print(out);
+  for (const std::string& line : workspace.LeftOut())
+    out << "    " << VeltraneFormat::Text(line) << "\n";
+}
