@@ -430,17 +430,19 @@ TEST_F(AtomicWriteTest, KeepsTheOwnerOfAFileReplacedByRoot) {
   EXPECT_EQ(PSFile::Read(target), "new");
 }
 
+#endif
+
 // The write lock of a path is the lock of its target's folder: a second writer waits
-// until the first lets go, also for another file of that folder and through a link.
+// until the first lets go, also for another file of that folder; another folder is
+// another lock.
 TEST_F(AtomicWriteTest, WritersOfOneFolderTakeTurns) {
   const fs::path other = _folder / "other";
   fs::create_directories(other);
-  fs::create_symlink(other / "target.json", _folder / "link.json");
   std::optional<PSFileLock> first(std::in_place, (other / "new.json").string());
   ASSERT_TRUE(first->Held());
   std::atomic<bool> waited{false}, acquired{false};
   std::thread second([&] {
-    PSFileLock lock((_folder / "link.json").string(), [&] { waited = true; });
+    PSFileLock lock((other / "old.json").string(), [&] { waited = true; });
     acquired = lock.Held();
   });
   while (!waited) std::this_thread::yield();
@@ -448,8 +450,22 @@ TEST_F(AtomicWriteTest, WritersOfOneFolderTakeTurns) {
   first.reset();
   second.join();
   EXPECT_TRUE(acquired);
-  // Another folder is another lock.
   const PSFileLock here((_folder / "out.json").string(), [] { ADD_FAILURE() << "waited"; });
   EXPECT_TRUE(here.Held());
+}
+
+#ifndef _WIN32
+// Through a link, the lock is that of the folder of the file the link names.
+TEST_F(AtomicWriteTest, TheWriteLockOfALinkIsThatOfItsTarget) {
+  const fs::path other = _folder / "other";
+  fs::create_directories(other);
+  fs::create_symlink(other / "target.json", _folder / "link.json");
+  std::optional<PSFileLock> first(std::in_place, (other / "new.json").string());
+  std::atomic<bool> waited{false};
+  std::thread second(
+      [&] { PSFileLock lock((_folder / "link.json").string(), [&] { waited = true; }); });
+  while (!waited) std::this_thread::yield();
+  first.reset();
+  second.join();
 }
 #endif

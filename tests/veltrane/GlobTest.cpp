@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "VeltraneGlob.h"
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 TEST(Glob, MatchesAsAShellDoes) {
   const struct {
     const char* pattern;
-    const char* text;
+    std::string text;
     bool matches;
   } cases[] = {
       {"bolt", "bolt", true},
@@ -30,7 +32,7 @@ TEST(Glob, MatchesAsAShellDoes) {
       {"\\*", "*", true},  // escaped
       {"\\*", "a", false},
       {"Bolt M?", "Bolt M8", true},
-      {"*a*a*a*a*a*b", std::string(60, 'a').c_str(), false},  // no exponential backtracking
+      {"*a*a*a*a*a*b", std::string(60, 'a'), false},  // no exponential backtracking
       {"Case", "case", false},
   };
   for (const auto& c : cases) {

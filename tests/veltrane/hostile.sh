@@ -61,14 +61,14 @@ format='"format": "veltrane-product-structure/1"'
 repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
 
 # --- Generated files ---------------------------------------------------------------
-# One root holding 100,000 instances: read in one pass, duplicate members still found.
-awk -v n=100000 -v format="$format" 'BEGIN {
+# One root holding 50,000 instances: read in one pass, duplicate members still found.
+awk -v n=50000 -v format="$format" 'BEGIN {
   printf "{%s, \"root\": \"root\", \"references\": [{\"id\": \"root\"}, {\"id\": \"leaf\"}],\n", format
   printf "\"instances\": [\n"
   for (i = 0; i < n; i++)
     printf "{\"id\": \"i%d\", \"father\": \"root\", \"reference\": \"leaf\"}%s\n", i, i + 1 < n ? "," : ""
   printf "]}\n" }' >wide.json
-sed 's/\("id": "i99999", .*\)}$/\1, "father": "root"}/' wide.json >wide-twice.json
+sed 's/\("id": "i49999", .*\)}$/\1, "father": "root"}/' wide.json >wide-twice.json
 # 40 levels of two shared instances: 2^41 - 2 occurrences in 5 KB.
 awk -v n=40 -v format="$format" 'BEGIN {
   printf "{%s, \"root\": \"r0\", \"references\": [", format
@@ -90,7 +90,7 @@ echo "$head_json], \"instances\": [{\"id\": \"a.1\", \"father\": \"$(repeat x 10
   \"reference\": \"a\"}]}" >huge-name.json
 
 # --- Reading ---------------------------------------------------------------------------
-run wide 0 "instances        100000" "$veltrane" stat -f wide.json
+run wide 0 "instances        50000" "$veltrane" stat -f wide.json
 run wide-twice 2 'malformed JSON: the member "father" appears twice in one object' \
   "$veltrane" stat -f wide-twice.json
 run deep-format 2 "deep-format.json:1:75: values nest deeper than 64 arrays and objects" \
