@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +73,7 @@ class VeltraneProductGraph {
   std::vector<char> Hits(const Matches& matches) const;
 
   std::vector<Node> _nodes;
-  std::map<std::string, std::size_t> _index;
+  std::unordered_map<std::string, std::size_t> _index;
   std::vector<std::size_t> _postOrder;  // every node after the nodes below it
   std::size_t _childCount = 0;
 };
