@@ -15,6 +15,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "StepImport.h"
@@ -34,16 +36,24 @@ namespace fs = std::filesystem;
 
 const fs::path kData = VELTRANE_STEP_TEST_DATA;
 
+const fs::path kFiles = VELTRANE_STEP_TEST_FILES;
+
 // A placement as a 3x4 matrix, rows of rotation then translation.
 using Matrix = std::array<double, 12>;
 
-Matrix FromPlacement(const PSPlacement& p) {
+// millimetres: the size of the document's unit in millimetres, so that placements
+// compare with Open CASCADE's, which its transfer converts to millimetres.
+Matrix FromPlacement(const PSPlacement& p, double millimetres = 1.0) {
   Matrix m{};
   for (std::size_t r = 0; r < 3; ++r) {
     for (std::size_t c = 0; c < 3; ++c) m[4 * r + c] = p.rotation[3 * r + c];
-    m[4 * r + 3] = p.translation[r];
+    m[4 * r + 3] = p.translation[r] * millimetres;
   }
   return m;
+}
+
+double Millimetres(const ProductStructure& document) {
+  return document.lengthUnit.metres > 0 ? document.lengthUnit.metres / 0.001 : 1.0;
 }
 
 Matrix FromTrsf(const gp_Trsf& t) {
@@ -81,7 +91,7 @@ struct Occurrence {
 // The expanded tree of a document, seen only through its ids.
 class Tree {
  public:
-  explicit Tree(const ProductStructure& document) {
+  explicit Tree(const ProductStructure& document) : millimetres_(Millimetres(document)) {
     for (const PSReference& r : document.references) references_[r.id] = &r;
     for (const PSInstance& i : document.instances) children_[i.father].push_back(&i);
     Matrix identity = FromPlacement(PSPlacement{});
@@ -112,12 +122,13 @@ class Tree {
       ASSERT_NE(reference, nullptr) << instance->id;
       std::vector<std::string> below = path;
       below.push_back(instance->name);
-      Matrix absolute = Compose(placed, FromPlacement(instance->placement));
+      Matrix absolute = Compose(placed, FromPlacement(instance->placement, millimetres_));
       occurrences_.push_back({reference->name, below, absolute});
       Walk(instance->reference, absolute, below, depth + 1);
     }
   }
 
+  double millimetres_;
   std::map<std::string, const PSReference*> references_;
   std::map<std::string, std::vector<const PSInstance*>> children_;
   std::vector<Occurrence> occurrences_;
@@ -235,32 +246,44 @@ TEST_F(StepImportTest, AbsolutePlacementsMatchOcctComposition) {
   }
 }
 
-TEST_F(StepImportTest, IdsAndNamesComeFromTheProducts) {
-  // In dm1-oc a product's id and name differ ("nut-bolt assembly", "nut-bolt-assembly");
-  // in dm1-id names are empty and the id stands for the name.
+TEST_F(StepImportTest, IdsAndNamesComeFromProductsAndUsages) {
+  // A reference takes its product's id and name; in dm1-oc a product's id and name differ
+  // ("nut-bolt assembly", "nut-bolt-assembly"), in dm1-id names are empty and the id
+  // stands for the name. An instance takes its usage's id and name: dm1-oc's usages have
+  // no names (the product's stands for it), dm1-id's have their own.
   struct Case {
     const char* file;
     const char* name;
     const char* externalId;
+    std::set<std::pair<std::string, std::string>> instances;  // id, name
   };
-  for (const Case& c : {Case{"dm1-oc-214.stp", "nut-bolt-assembly", "nut-bolt assembly"},
-                        Case{"dm1-id-214.stp", "bolt", "bolt"}}) {
+  const Case cases[] = {
+      {"dm1-oc-214.stp",
+       "nut-bolt-assembly",
+       "nut-bolt assembly",
+       {{"3", "nut-bolt-assembly"}, {"4", "nut-bolt-assembly"}, {"5", "nut-bolt-assembly"}}},
+      {"dm1-id-214.stp",
+       "bolt",
+       "bolt",
+       {{"instance id 1", "bolt_3"}, {"instance id 2", "bolt_4"}, {"instance id 3", "bolt_5"}}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const ProductStructure doc = ImportStep(Data(c.file));
     auto ref = std::find_if(doc.references.begin(), doc.references.end(),
                             [&](const PSReference& r) { return r.name == c.name; });
     ASSERT_NE(ref, doc.references.end());
+    EXPECT_EQ(ref->id, c.externalId);
     ASSERT_EQ(ref->attributes.count("PLM_ExternalID"), 1u);
     EXPECT_EQ(ref->attributes.at("PLM_ExternalID").text, c.externalId);
-    int instances = 0;
+    std::set<std::pair<std::string, std::string>> instances;
     for (const PSInstance& i : doc.instances) {
       if (i.reference != ref->id) continue;
-      ++instances;
-      EXPECT_EQ(i.name, c.name);
+      instances.emplace(i.id, i.name);
       ASSERT_EQ(i.attributes.count("PLM_ExternalID"), 1u);
-      EXPECT_EQ(i.attributes.at("PLM_ExternalID").text, c.externalId);
+      EXPECT_EQ(i.attributes.at("PLM_ExternalID").text, i.id);
     }
-    EXPECT_EQ(instances, 3);
+    EXPECT_EQ(instances, c.instances);
   }
 }
 
@@ -276,7 +299,7 @@ TEST_F(StepImportTest, RepeatedSubAssembly) {
   EXPECT_EQ(tree.OccurrencesOf("bolt"), 3);
 }
 
-TEST_F(StepImportTest, ProductsOutsideTheTreeStayOut) {
+TEST_F(StepImportTest, ProductsOutsideTheTreeStayOutAndAreListed) {
   // The file's raw-material products are related to the parts, not assembled in them.
   const ProductStructure doc = ImportStep(Data("dm1-id-214.stp"));
   const Tree tree(doc);
@@ -290,19 +313,90 @@ TEST_F(StepImportTest, ProductsOutsideTheTreeStayOut) {
     EXPECT_EQ(id.rfind("AMS ", 0), std::string::npos);
   }
   EXPECT_EQ(doc.references.size(), 4u);
+  ASSERT_EQ(doc.leftOut.size(), 3u);
+  for (const char* raw : {"AMS 5613", "AMS 4928", "AMS 5662"})
+    EXPECT_TRUE(std::any_of(doc.leftOut.begin(), doc.leftOut.end(), [&](const std::string& line) {
+      return line.find(std::string("product \"") + raw + "\"") != std::string::npos &&
+             line.find("no assembly uses it") != std::string::npos;
+    })) << raw;
+}
+
+TEST_F(StepImportTest, LengthUnitOfTheFile) {
+  const struct {
+    const char* file;
+    const char* name;
+    double metres;
+  } cases[] = {{"as1-oc-214.stp", "mm", 0.001}, {"dm1-id-214.stp", "inch", 0.0254}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProductStructure doc = ImportStep(Data(c.file));
+    EXPECT_EQ(doc.lengthUnit.name, c.name);
+    EXPECT_DOUBLE_EQ(doc.lengthUnit.metres, c.metres);
+  }
+}
+
+// The reading from entities and Open CASCADE's XCAF transfer find the same products,
+// the same usages between them and the same placements, on every shared file.
+TEST_F(StepImportTest, EntitiesAndXcafGiveTheSameStructure) {
+  for (const char* file : {"as1-oc-214.stp", "dm1-oc-214.stp", "dm1-id-214.stp"}) {
+    SCOPED_TRACE(file);
+    const ProductStructure read = ImportStep(Data(file));
+    const ProductStructure xcaf = ImportStepThroughXcaf(Data(file));
+    // The products, by name and id, and which of them carry a representation.
+    const auto products = [](const ProductStructure& doc) {
+      std::set<std::string> withShape;
+      for (const PSRepInstance& r : doc.repInstances) withShape.insert(r.father);
+      std::map<std::string, std::string> nameOf;
+      for (const PSReference& r : doc.references) nameOf[r.id] = r.name;
+      std::multiset<std::tuple<std::string, std::string, bool>> found;
+      for (const PSReference& r : doc.references) {
+        const auto id = r.attributes.find("PLM_ExternalID");
+        found.emplace(r.name, id == r.attributes.end() ? "" : id->second.text,
+                      withShape.count(r.id) > 0);
+      }
+      return std::make_pair(found, nameOf);
+    };
+    const auto [readProducts, readNames] = products(read);
+    const auto [xcafProducts, xcafNames] = products(xcaf);
+    EXPECT_EQ(readProducts, xcafProducts);
+    // The usages: father and component by name, with the placement in millimetres.
+    struct Placed {
+      std::string father, child;
+      Matrix placement;
+    };
+    const auto usages = [](const ProductStructure& doc,
+                           const std::map<std::string, std::string>& names) {
+      std::vector<Placed> found;
+      for (const PSInstance& i : doc.instances)
+        found.push_back({names.at(i.father), names.at(i.reference),
+                         FromPlacement(i.placement, Millimetres(doc))});
+      return found;
+    };
+    const std::vector<Placed> readUsages = usages(read, readNames);
+    std::vector<Placed> xcafUsages = usages(xcaf, xcafNames);
+    ASSERT_EQ(readUsages.size(), xcafUsages.size());
+    for (const Placed& u : readUsages) {
+      auto match = std::find_if(xcafUsages.begin(), xcafUsages.end(), [&](const Placed& x) {
+        return x.father == u.father && x.child == u.child && Near(x.placement, u.placement);
+      });
+      EXPECT_NE(match, xcafUsages.end()) << u.father << " -> " << u.child;
+      if (match != xcafUsages.end()) xcafUsages.erase(match);
+    }
+  }
 }
 
 TEST_F(StepImportTest, ProgressRisesToTheEnd) {
+  // The reader runs in a child process; its progress comes back to this one.
   std::vector<std::pair<double, std::string>> seen;
   ImportStep(Data("as1-oc-214.stp"), [&](double fraction, const std::string& stage) {
     seen.emplace_back(fraction, stage);
   });
   ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen.front().first, 0.0);
-  EXPECT_EQ(seen.back().first, 1.0);
+  EXPECT_EQ(seen.front(), std::make_pair(0.0, std::string("reading")));
+  EXPECT_EQ(seen.back(), std::make_pair(1.0, std::string("building")));
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].first, seen[i - 1].first) << i;
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const auto& s) {
-    return s.second == "transferring" && s.first > 0.3 && s.first < 0.9;
+    return s.second == "building" && s.first > 0 && s.first < 1;
   }));
 }
 
@@ -400,6 +494,14 @@ TEST_F(StepFilesTest, BadInputGetsOneClearError) {
       {"no product", Write("empty-model.stp", kNoProduct), "no product"},
       {"missing", dir_ / "missing.stp", "cannot open"},
       {"directory", dir_, "is a directory"},
+      {"cycle through the top", kFiles / "cycle.stp",
+       "the assembly usage #70 (id \"u4\") makes a cycle of products: \"top\" -> \"a\" -> "
+       "\"b\" -> \"top\""},
+      {"self-use", kFiles / "self-use.stp",
+       "the assembly usage #25 (id \"self\") makes a cycle of products: \"p\" -> \"p\""},
+      {"reference of the wrong type", kFiles / "wrong-type.stp",
+       "#35 (NEXT_ASSEMBLY_USAGE_OCCURRENCE): Parameter n0.5 "
+       "(product_definition_relationship.related_product_definition) : Entity has illegal type"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -414,6 +516,158 @@ TEST_F(StepFilesTest, BadInputGetsOneClearError) {
   }
   // After all that, a good file still reads.
   EXPECT_EQ(ImportStep(sample.string()).references.size(), 9u);
+}
+
+// One reference of a shared file at a time turned to an entity of the wrong type (its
+// first product): the reading either refuses the file, naming the entity that holds the
+// reference, or reads it, and never fails otherwise.
+TEST_F(StepFilesTest, ReferencesOfTheWrongTypeAreRefusedByNumber) {
+  const fs::path sample = kData / "as1-oc-214.stp";
+  if (!fs::is_regular_file(sample)) GTEST_SKIP() << "no " << sample;
+  const std::string whole = ReadAll(sample);
+  std::vector<std::size_t> references;  // where a parameter refers to an entity
+  for (std::size_t at = whole.find("DATA;"); at < whole.size(); ++at)
+    if (whole[at] == '#' && whole[at - 1] != '\n' &&
+        std::isdigit(static_cast<unsigned char>(whole[at + 1])))
+      references.push_back(at);
+  ASSERT_GT(references.size(), 1000u);
+  int refused = 0, read = 0;
+  for (std::size_t k = 0; k < references.size(); k += 331) {
+    const std::size_t at = references[k];
+    std::size_t end = at + 1;
+    while (std::isdigit(static_cast<unsigned char>(whole[end]))) ++end;
+    const std::string mutated = whole.substr(0, at) + "#7" + whole.substr(end);
+    SCOPED_TRACE(whole.substr(whole.rfind('\n', at) + 1, 80));
+    try {
+      ImportStepText(mutated, "mutated");
+      ++read;
+    } catch (const ProductStructureError& e) {
+      ++refused;
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("mutated: #", 0), 0u) << what;
+      EXPECT_NE(what.find("Entity has illegal type"), std::string::npos) << what;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read + refused, 15);
+}
+
+// The transfer through XCAF runs the same checks first: a cycle is refused before the
+// transfer could recurse on it, and a reference of the wrong type before the transfer
+// could follow it.
+TEST_F(StepFilesTest, TheXcafPathRefusesWhatItCouldNotTransfer) {
+  for (const char* name : {"cycle.stp", "self-use.stp", "wrong-type.stp"}) {
+    SCOPED_TRACE(name);
+    const std::string file = (kFiles / name).string();
+    std::string read, xcaf;
+    try {
+      ImportStep(file);
+    } catch (const ProductStructureError& e) {
+      read = e.what();
+    }
+    try {
+      ImportStepThroughXcaf(file);
+    } catch (const ProductStructureError& e) {
+      xcaf = e.what();
+    }
+    EXPECT_FALSE(read.empty());
+    EXPECT_EQ(xcaf, read);
+  }
+}
+
+// The files of tests/step/files, each made to show one case.
+class StepFixturesTest : public ::testing::Test {
+ protected:
+  static std::string File(const char* name) { return (kFiles / name).string(); }
+  static const PSInstance* Instance(const ProductStructure& doc, const std::string& id) {
+    for (const PSInstance& i : doc.instances)
+      if (i.id == id) return &i;
+    return nullptr;
+  }
+};
+
+TEST_F(StepFixturesTest, APartOfSeveralItemsIsOneReferenceWithOneRepresentation) {
+  // Written by Open CASCADE: an assembly using twice a part whose one shape
+  // representation holds a solid and a set of curves.
+  const ProductStructure doc = ImportStep(File("two-item-part.stp"));
+  EXPECT_EQ(doc.root, "frame");
+  std::set<std::string> references;
+  for (const PSReference& r : doc.references) references.insert(r.id);
+  EXPECT_EQ(references, (std::set<std::string>{"frame", "bracket"}));
+  ASSERT_EQ(doc.repInstances.size(), 1u);
+  EXPECT_EQ(doc.repInstances[0].father, "bracket");
+  EXPECT_EQ(doc.repReferences.size(), 1u);
+  // The usages keep their own ids and names.
+  const struct {
+    const char* id;
+    const char* name;
+    double x;
+  } usages[] = {{"1", "bracket left", 0}, {"2", "bracket right", 100}};
+  ASSERT_EQ(doc.instances.size(), 2u);
+  for (const auto& u : usages) {
+    SCOPED_TRACE(u.id);
+    const PSInstance* instance = Instance(doc, u.id);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->name, u.name);
+    EXPECT_EQ(instance->reference, "bracket");
+    EXPECT_NEAR(instance->placement.translation[0], u.x, 1e-9);
+  }
+}
+
+TEST_F(StepFixturesTest, UsageIdsFollowOneRule) {
+  // Ids '1' and '2' in two assemblies, '3' twice in one, one usage without an id, and
+  // usages without names.
+  const ProductStructure doc = ImportStep(File("repeated-usage-ids.stp"));
+  const std::vector<std::array<std::string, 3>> expected = {
+      {"box/1", "upper drawer", "box"},    {"box/2", "lower drawer", "box"},
+      {"drawer/1", "left knob", "drawer"}, {"drawer/2", "right knob", "drawer"},
+      {"drawer/3", "Knob", "drawer"},      {"drawer/3-2", "spare knob", "drawer"},
+      {"drawer/#103", "Knob", "drawer"}};
+  std::vector<std::array<std::string, 3>> found;
+  for (const PSInstance& i : doc.instances) found.push_back({i.id, i.name, i.father});
+  EXPECT_EQ(found, expected);
+}
+
+TEST_F(StepFixturesTest, PlacementsAreComposedAsTheFileStatesThem) {
+  const struct {
+    const char* file;
+    const char* instance;
+    std::array<double, 9> rotation;
+    std::array<double, 3> translation;
+  } cases[] = {
+      // Item-defined transformations in inch.
+      {"inch.stp", "leg-1", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 2, 0}},
+      {"inch.stp", "leg-2", {0, -1, 0, 1, 0, 0, 0, 0, 1}, {1, 20, 0}},
+      // From a frame of origin at (25.4, 0, 0) mm turned a quarter about z, in the
+      // component's millimetres, onto (0, 0, 30) inch: the origin frame lands on the
+      // target frame.
+      {"inch.stp", "plate", {0, 1, 0, -1, 0, 0, 0, 0, 1}, {0, 1, 30}},
+      // Mapped items of the component's shape in the assembly's.
+      {"mapped-items.stp", "c1", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {10, 0, 0}},
+      {"mapped-items.stp", "c2", {0, -1, 0, 1, 0, 0, 0, 0, 1}, {20, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.instance);
+    const ProductStructure doc = ImportStep(File(c.file));
+    const PSInstance* instance = Instance(doc, c.instance);
+    ASSERT_NE(instance, nullptr);
+    for (std::size_t i = 0; i < 9; ++i)
+      EXPECT_NEAR(instance->placement.rotation[i], c.rotation[i], 1e-12) << i;
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(instance->placement.translation[i], c.translation[i], 1e-12) << i;
+  }
+  const ProductStructure inch = ImportStep(File("inch.stp"));
+  EXPECT_EQ(inch.lengthUnit.name, "inch");
+  EXPECT_DOUBLE_EQ(inch.lengthUnit.metres, 0.0254);
+}
+
+TEST_F(StepFixturesTest, AFreeProductIsLeftOutAndListed) {
+  const ProductStructure doc = ImportStep(File("free-product.stp"));
+  std::set<std::string> references;
+  for (const PSReference& r : doc.references) references.insert(r.id);
+  EXPECT_EQ(references, (std::set<std::string>{"cart", "wheel"}));
+  EXPECT_EQ(doc.leftOut, std::vector<std::string>{
+                             "product \"AMS 5613\" (\"Greek Ascoloy\"), #37: no assembly uses it"});
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #include "StepImport.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <IFSelect_ReturnStatus.hxx>
-#include <Interface_Check.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
+#include <Standard_OutOfMemory.hxx>
 #include <StepBasic_Product.hxx>
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepBasic_ProductDefinitionFormation.hxx>
-#include <TCollection_AsciiString.hxx>
+#include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -25,71 +25,80 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <sstream>
 #include <string>
 
+#include "StepCheckList.h"
+#include "StepContainment.h"
+#include "StepFrame.h"
 #include "StepMessageCapture.h"
 #include "StepProgressIndicator.h"
 #include "StepStructureBuilder.h"
+#include "StepStructureReader.h"
 
 namespace {
 
-constexpr char kStepMagic[] = "ISO-10303-21;";
-constexpr char kStepEnd[] = "END-ISO-10303-21;";
-
-[[noreturn]] void Fail(const std::string& path, const std::string& what) {
-  throw ProductStructureError(path + ": " + what);
+[[noreturn]] void Fail(const std::string& origin, const std::string& what) {
+  throw ProductStructureError(origin + ": " + what);
 }
 
 void Report(const StepProgress& progress, double fraction, const char* stage) {
   if (progress) progress(fraction, stage);
 }
 
-// The reader would parse anything and crash on a file cut short, so the frame of the
-// exchange structure is checked first: its magic at the start and its end marker last.
-void CheckFrame(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0)
-    Fail(path, std::string("cannot open the file: ") + std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) Fail(path, "is a directory, not a STEP file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, "cannot open the file");
-
-  std::string head(64, '\0');
-  in.read(&head[0], static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  std::size_t start = 0;
-  if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // a byte-order mark
-  while (start < head.size() && std::isspace(static_cast<unsigned char>(head[start]))) ++start;
-  if (head.compare(start, sizeof kStepMagic - 1, kStepMagic) != 0)
-    Fail(path, std::string("not a STEP file (it does not start with \"") + kStepMagic + "\")");
-
-  in.clear();
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  const std::streamoff tail_size = std::min<std::streamoff>(size, 256);
-  std::string tail(static_cast<std::size_t>(tail_size), '\0');
-  in.seekg(size - tail_size);
-  in.read(&tail[0], tail_size);
-  if (!in) Fail(path, "cannot read the file");
-  std::size_t end = tail.size();
-  while (end > 0 && std::isspace(static_cast<unsigned char>(tail[end - 1]))) --end;
-  const std::size_t marker = sizeof kStepEnd - 1;
-  if (end < marker || tail.compare(end - marker, marker, kStepEnd) != 0)
-    Fail(path, std::string("truncated STEP file (it does not end with \"") + kStepEnd + "\")");
+// Open CASCADE's reader settings, unit factors and application are process-wide.
+std::mutex& Serial() {
+  static std::mutex serial;
+  return serial;
 }
 
-std::string Text(const Handle(TCollection_HAsciiString) & text) {
-  return text.IsNull() ? std::string() : std::string(text->ToCString());
+// The parsed model of reader, checked: the reader's own failure, syntax errors, failed
+// checks on the entities of the structure, no product.
+Handle(StepData_StepModel) CheckedModel(IFSelect_ReturnStatus status, XSControl_Reader& reader,
+                                        const std::string& origin) {
+  if (status != IFSelect_RetDone) {
+    const std::string why = StepMessageCapture::Instance().FirstFailure();
+    Fail(origin, "the STEP reader could not read the file" + (why.empty() ? "" : ": " + why));
+  }
+  const Handle(StepData_StepModel) model = Handle(StepData_StepModel)::DownCast(reader.Model());
+  if (model.IsNull()) Fail(origin, "the STEP reader could not read the file");
+  StepCheckList::Check(model, origin);
+  return model;
 }
 
-// The product of each shape label (by its entry), found through the shape that the reader made of
-// each product definition. Only the first definition of a label counts.
+// Reading, checking and building, the parse taking most of the time.
+template <class Parse>
+ProductStructure Read(const std::string& origin, const StepProgress& progress, bool keepModel,
+                      Parse parse) {
+  std::lock_guard<std::mutex> lock(Serial());
+  try {
+    StepMessageCapture::Instance().Begin();
+    Report(progress, 0.0, "reading");
+    std::unique_ptr<STEPControl_Reader> owned(new STEPControl_Reader);
+    STEPControl_Reader& reader = *owned;
+    // A program that ends after the reading keeps the model rather than free a million
+    // entities one by one.
+    if (keepModel) static_cast<void>(owned.release());
+    const Handle(StepData_StepModel) model = CheckedModel(parse(reader), reader, origin);
+    Report(progress, 0.7, "reading");
+    const StepStructureReader::Progress building = [&progress](double fraction) {
+      Report(progress, 0.7 + 0.3 * fraction, "building");
+    };
+    return StepStructureReader::Read(model, origin, building);
+  } catch (const Standard_OutOfMemory&) {
+    throw std::bad_alloc();
+  } catch (const Standard_Failure& failure) {
+    Fail(origin, std::string("the STEP reader failed: ") + failure.GetMessageString());
+  }
+}
+
+// The product of each shape label (by its entry), found through the shape that the
+// transfer made of each product definition. Only the first definition of a label counts.
 std::map<std::string, StepProduct> ProductsByLabel(STEPCAFControl_Reader& reader) {
   std::map<std::string, StepProduct> products;
   const Handle(XSControl_WorkSession)& session = reader.ChangeReader().WS();
@@ -105,21 +114,18 @@ std::map<std::string, StepProduct> ProductsByLabel(STEPCAFControl_Reader& reader
     TopoDS_Shape shape = TransferBRep::ShapeResult(process, process->Find(definition));
     TDF_Label label;
     if (shape.IsNull() || !labels.Find(shape, label)) continue;
-    StepProduct found{Text(product->Id()), Text(product->Name())};
+    const auto text = [](const Handle(TCollection_HAsciiString) & t) {
+      return t.IsNull() ? std::string() : std::string(t->ToCString());
+    };
+    StepProduct found{text(product->Id()), text(product->Name())};
     if (found.name.empty()) found.name = found.id;
     products.emplace(StepStructureBuilder::EntryOf(label), found);
   }
   return products;
 }
 
-bool HasProductDefinition(const Handle(Interface_InterfaceModel) & model) {
-  for (Standard_Integer i = 1; i <= model->NbEntities(); ++i)
-    if (model->Value(i)->IsKind(STANDARD_TYPE(StepBasic_ProductDefinition))) return true;
-  return false;
-}
-
-ProductStructure Import(const std::string& path, const StepProgress& caller) {
-  CheckFrame(path);
+ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller) {
+  StepFrame::Check(path);
   // The reader's own fractions are rounded: keep what the caller sees from going back.
   double last = 0.0;
   StepProgress progress;
@@ -129,9 +135,7 @@ ProductStructure Import(const std::string& path, const StepProgress& caller) {
       caller(last, stage);
     };
   }
-  StepMessageCapture& messages = StepMessageCapture::Instance();
-  messages.Begin();
-
+  StepMessageCapture::Instance().Begin();
   Report(progress, 0.0, "reading");
   STEPCAFControl_Reader reader;
   reader.SetNameMode(Standard_True);
@@ -141,17 +145,11 @@ ProductStructure Import(const std::string& path, const StepProgress& caller) {
   reader.SetGDTMode(Standard_False);
   reader.SetMatMode(Standard_False);
   reader.SetViewMode(Standard_False);
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
-    const std::string why = messages.FirstFailure();
-    Fail(path, "the STEP reader could not read the file" + (why.empty() ? "" : ": " + why));
-  }
-  const Handle(Interface_InterfaceModel) model = reader.ChangeReader().WS()->Model();
-  if (model.IsNull()) Fail(path, "the STEP reader could not read the file");
-  // The transfer dereferences whatever the parser left unresolved: stop at syntax errors.
-  const Handle(Interface_Check) global = model->GlobalCheck();
-  if (!global.IsNull() && global->HasFailed())
-    Fail(path, std::string("syntax error: ") + global->CFail(1));
-  if (!HasProductDefinition(model)) Fail(path, "no product in the file");
+  const Handle(StepData_StepModel) model =
+      CheckedModel(reader.ReadFile(path.c_str()), reader.ChangeReader(), path);
+  // Reading the structure first refuses a cycle of usages, on which the transfer would
+  // recurse without end.
+  const ProductStructure entities = StepStructureReader::Read(model, path);
   Report(progress, 0.3, "reading");
 
   // The application keeps every document it opened until it is closed.
@@ -165,9 +163,8 @@ ProductStructure Import(const std::string& path, const StepProgress& caller) {
   Handle(TDocStd_Document)& document = open.handle;
   Handle(StepProgressIndicator) indicator =
       new StepProgressIndicator(progress, "transferring", 0.3, 0.9);
-  const bool transferred = reader.Transfer(document, indicator->Start());
-  if (!transferred) {
-    const std::string why = messages.FirstFailure();
+  if (!reader.Transfer(document, indicator->Start())) {
+    const std::string why = StepMessageCapture::Instance().FirstFailure();
     Fail(path, "no product with a shape could be read" + (why.empty() ? "" : ": " + why));
   }
 
@@ -176,6 +173,8 @@ ProductStructure Import(const std::string& path, const StepProgress& caller) {
   XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
   if (roots.IsEmpty()) Fail(path, "no product with a shape could be read");
   ProductStructure structure = StepStructureBuilder(ProductsByLabel(reader)).Build(roots, path);
+  structure.lengthUnit = PSLengthUnit{"mm", 0.001};
+  structure.leftOut = entities.leftOut;
   Report(progress, 1.0, "building");
   return structure;
 }
@@ -183,10 +182,46 @@ ProductStructure Import(const std::string& path, const StepProgress& caller) {
 }  // namespace
 
 ProductStructure ImportStep(const std::string& path, const StepProgress& progress) {
-  static std::mutex serial;
-  std::lock_guard<std::mutex> lock(serial);
+  // The frame and the file's presence are told without starting a reader.
+  StepFrame::Check(path);
+  return StepContainment::Run(path, {StepReaderProgram(), path}, StepLimits::FromEnvironment(),
+                              progress);
+}
+
+std::string StepReaderProgram() {
+  if (const char* program = std::getenv("VELTRANE_STEP_READER"))
+    if (*program) return program;
+  // Beside the program that reads, as the build and an installation place them.
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string folder = ".";
+  if (length > 0) {
+    const std::string path(self, static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) folder = path.substr(0, slash);
+  }
+  return folder + "/veltrane-step-reader";
+}
+
+ProductStructure ImportStepInProcess(const std::string& path, const StepProgress& progress,
+                                     bool keepModel) {
+  StepFrame::Check(path);
+  return Read(path, progress, keepModel,
+              [&path](STEPControl_Reader& reader) { return reader.ReadFile(path.c_str()); });
+}
+
+ProductStructure ImportStepText(const std::string& text, const std::string& origin) {
+  StepFrame::CheckText(text, origin);
+  return Read(origin, StepProgress(), false, [&text, &origin](STEPControl_Reader& reader) {
+    std::istringstream in(text);
+    return reader.ReadStream(origin.c_str(), in);
+  });
+}
+
+ProductStructure ImportStepThroughXcaf(const std::string& path, const StepProgress& progress) {
+  std::lock_guard<std::mutex> lock(Serial());
   try {
-    return Import(path, progress);
+    return ThroughXcaf(path, progress);
   } catch (const Standard_Failure& failure) {
     Fail(path, std::string("the STEP reader failed: ") + failure.GetMessageString());
   }

@@ -1,6 +1,7 @@
 #include "VeltraneWorkspace.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "KOROMModule.h"
@@ -75,7 +76,12 @@ ProductStructure ReadDocument(const std::string& file, const std::string& origin
         progress.Show(stage + " " + file + ": " + std::to_string(static_cast<int>(fraction * 100)) +
                       "%");
       };
-    return ImportStep(file, stepProgress);
+    ProductStructure structure = ImportStep(file, stepProgress);
+    // What the reader left out is told, not lost: one note per line (convert keeps them).
+    progress.Clear();
+    for (const std::string& line : structure.leftOut)
+      std::fprintf(stderr, "veltrane: note: %s: %s\n", file.c_str(), line.c_str());
+    return structure;
 #else
     throw ProductStructureError(file + ": this veltrane was built without the STEP reader");
 #endif

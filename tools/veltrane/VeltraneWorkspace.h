@@ -26,10 +26,11 @@ class VeltraneWorkspace {
   static void LoadModules();
 
   // Reads and builds the structure of file (the JSON format, or a STEP assembly, known
-  // by its first line or by a .stp or .step name, when the STEP reader is built in), or
-  // of the embedded sample when file is empty. file may be a pipe (JSON only). Throws
-  // VeltraneError (bad input) naming what is wrong, where and which id. Shows progress on
-  // stderr for a large structure when stderr is a terminal, and erases it when done.
+  // by its first line or by a .stp or .step name, when the STEP reader is built in; what
+  // the STEP reader left out is told on stderr), or of the embedded sample when file is
+  // empty. file may be a pipe (JSON only). Throws VeltraneError (bad input) naming what is
+  // wrong, where and which id. Shows progress on stderr for a large structure when stderr
+  // is a terminal, and erases it when done.
   void Open(const std::string& file);
 
   const std::string& Origin() const noexcept { return _origin; }

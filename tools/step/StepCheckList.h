@@ -1,0 +1,22 @@
+// StepCheckList: what Open CASCADE's parser found wrong in a STEP file, checked before
+// anything reads the entities. The parser leaves a parameter it cannot take (a reference
+// to an entity of another type, a required value left out) empty and records a failure
+// on the entity; code that follows such a reference later (its geometry translation
+// among others) would dereference nothing. Stateless.
+#pragma once
+
+#include <Standard_Handle.hxx>
+#include <string>
+
+class StepData_StepModel;
+
+class StepCheckList {
+ public:
+  // Throws ProductStructureError naming origin, for the first of: a syntax error of the
+  // file; a failure recorded on an entity that the product structure reaches (products,
+  // their definitions and shapes, the assembly usages and their placements, with all
+  // they refer to), named by its number in the file ("#123"), its type and the parser's
+  // message; no product definition at all. Failures on entities that nothing of the
+  // structure reaches (a material's property, say) do not stop the reading.
+  static void Check(const Handle(StepData_StepModel) & model, const std::string& origin);
+};

@@ -1,0 +1,54 @@
+// StepContainment: the reading of a file in a program of its own, run as a child process
+// with limits of time and memory, which hands its document back to the caller over a
+// pipe. Whatever happens inside the reader (a crash, a hang, memory exhausted) then ends
+// as a ProductStructureError that names the file, and the caller's process is left as it
+// was. POSIX only.
+//
+// The caller runs the reading program (Run); the program's main hands its reading to
+// Serve, which sends the progress, then the document or the error, on file descriptor 3.
+// The child is a new program (fork, then exec at once), so it inherits no lock or state of
+// the caller's threads. Run is thread-safe.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "StepImport.h"
+#include "document/ProductStructure.h"
+
+struct StepLimits {
+  // Wall-clock and processor time of the child, in seconds.
+  double seconds = 600;
+  // Address space of the child, in megabytes; 0 for no limit. Builds with the address or
+  // thread sanitizer reserve far more address space than they use and set no limit.
+  std::size_t megabytes = 0;
+
+  // The defaults (600 s; three quarters of the machine's memory, at least 1024 MB),
+  // overridden by VELTRANE_STEP_TIME_LIMIT (seconds) and VELTRANE_STEP_MEMORY_LIMIT
+  // (megabytes). Throws ProductStructureError for a value that is no positive number.
+  static StepLimits FromEnvironment();
+};
+
+class StepContainment {
+ public:
+  // The reading itself, in the child; progress goes back to the caller.
+  using Job = std::function<ProductStructure(const StepProgress& progress)>;
+
+  // Runs command (the reading program and its arguments) under limits, with its output
+  // sent nowhere and its error output shared. The program's ProductStructureError comes
+  // back as it was thrown; a program that cannot start, crashes, reaches a limit or
+  // answers short throws a ProductStructureError naming origin and what happened.
+  // Exceptions thrown by progress stop the child and pass through.
+  static ProductStructure Run(const std::string& origin, const std::vector<std::string>& command,
+                              const StepLimits& limits,
+                              const StepProgress& progress = StepProgress());
+
+  // The child's side, for the reading program's main: runs job, reports to the caller of
+  // Run, and ends the program without running exit handlers (freeing a large model would
+  // only cost time): with code 0 when the answer was sent (the document or the error), 2
+  // when the program was not started by Run. origin names the file in the messages that
+  // it makes itself (memory exhausted).
+  [[noreturn]] static void Serve(const std::string& origin, const Job& job);
+};
