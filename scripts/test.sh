@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every test: the release build, the clang++ build, the address/undefined/leak and
-# thread sanitizer builds, a bounded fuzzing run, then the two Windows builds with their
+# thread sanitizer builds, bounded fuzzing runs, then the two Windows builds with their
 # tests under wine: mingw-w64 (g++'s ABI) and clang in the Microsoft C++ ABI.
 # Installs what it needs first.
 set -euo pipefail
@@ -15,8 +15,8 @@ done
 echo "== fuzz"
 # The JSON reader and the session builder under libFuzzer (clang, address and
 # undefined-behaviour sanitizers, leak checks) for a bounded time, from the seed corpus
-# and the bad-input files. Any crash, leak or sanitizer report fails the run; the input
-# that caused it is left in build/fuzz/.
+# and the bad-input files; then the STEP import the same way. Any crash, leak or
+# sanitizer report fails the run; the input that caused it is left in build/fuzz/.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz_corpus=$(mktemp -d)
@@ -29,6 +29,22 @@ if ! build/fuzz/bin/veltrane_document_fuzzer -max_total_time=60 -dict=tests/fuzz
 fi
 rm -rf "$fuzz_corpus"
 grep -E '^Done [0-9]+ runs' build/fuzz/fuzz.log || true
+# The STEP import (Open CASCADE's parser, the check list, the structure reader) from the
+# small STEP files. Leaks of Open CASCADE's own model on malformed input are suppressed
+# (tests/fuzz/step.lsan says why); the allocator's quarantine is kept small, since every
+# input forks a child that parses it first.
+fuzz_corpus=$(mktemp -d)
+if ! ASAN_OPTIONS=quarantine_size_mb=8 \
+     LSAN_OPTIONS=suppressions=tests/fuzz/step.lsan:print_suppressions=0 \
+     build/fuzz/bin/veltrane_step_fuzzer -max_total_time=60 -dict=tests/fuzz/step.dict \
+       -artifact_prefix=build/fuzz/step- "$fuzz_corpus" tests/step/files tests/veltrane/bad \
+       >build/fuzz/step-fuzz.log 2>&1; then
+  tail -60 build/fuzz/step-fuzz.log
+  echo "fuzzing the STEP import found a fault (log: build/fuzz/step-fuzz.log)"
+  exit 1
+fi
+rm -rf "$fuzz_corpus"
+grep -E '^Done [0-9]+ runs' build/fuzz/step-fuzz.log || true
 echo "fuzzing: no crash, leak or sanitizer report"
 echo "== windows"
 windows_start=$(date +%s)
