@@ -1,0 +1,168 @@
+// veltrane refs on a large STEP assembly against Open CASCADE's own XCAF read and walk of
+// the same file, in one run; then the ratio of the two. The file comes from
+// step_assembly_generator (bench/README.md); it is named by --file=PATH (or the
+// environment variable VELTRANE_BENCH_STEP).
+//
+// - VeltraneRefs: the command as a user runs it (its STEP reader in a child process, the
+//   session, the adapters' walk), its answer sent nowhere.
+// - XcafReadAndWalk: STEPCAFControl_Reader reads and transfers the file into an XCAF
+//   document, then a walk of the assembly from its free shapes counts the components
+//   and the distinct shapes they refer to.
+// - EntityParse: STEPControl_Reader::ReadFile alone, the parse that both start with.
+//
+// The run fails when one of them does, so that its smoke test keeps all three working.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <Interface_InterfaceModel.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TDF_Label.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDF_Tool.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "StepMessageCapture.h"
+
+extern char** environ;
+
+namespace {
+
+std::string& File() {
+  static std::string file;
+  return file;
+}
+
+void VeltraneRefs(benchmark::State& state) {
+  std::vector<std::string> arguments = {VELTRANE_COMMAND, "refs", "-f", File()};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot run veltrane");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("veltrane refs failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+// Components met and distinct shapes referred to, below label.
+void Walk(const TDF_Label& label, std::size_t& components, std::set<std::string>& shapes) {
+  TDF_LabelSequence children;
+  XCAFDoc_ShapeTool::GetComponents(label, children, Standard_False);
+  for (const TDF_Label& component : children) {
+    TDF_Label referred;
+    if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
+    ++components;
+    TCollection_AsciiString entry;
+    TDF_Tool::Entry(referred, entry);
+    if (shapes.insert(entry.ToCString()).second) Walk(referred, components, shapes);
+  }
+}
+
+void XcafReadAndWalk(benchmark::State& state) {
+  for (auto _ : state) {
+    Handle(TDocStd_Document) document;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+    STEPCAFControl_Reader reader;
+    reader.SetNameMode(Standard_True);
+    if (reader.ReadFile(File().c_str()) != IFSelect_RetDone || !reader.Transfer(document)) {
+      state.SkipWithError("Open CASCADE cannot read the file");
+      break;
+    }
+    TDF_LabelSequence roots;
+    XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
+    std::size_t components = 0;
+    std::set<std::string> shapes;
+    for (const TDF_Label& root : roots) Walk(root, components, shapes);
+    state.counters["instances"] = static_cast<double>(components);
+    state.counters["references"] = static_cast<double>(shapes.size());
+    XCAFApp_Application::GetApplication()->Close(document);
+  }
+}
+
+void EntityParse(benchmark::State& state) {
+  for (auto _ : state) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(File().c_str()) != IFSelect_RetDone) {
+      state.SkipWithError("Open CASCADE cannot read the file");
+      break;
+    }
+    state.counters["entities"] = static_cast<double>(reader.Model()->NbEntities());
+  }
+}
+
+// Keeps the real time of each benchmark's runs, to print their ratio at the end.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      failed = failed || run.error_occurred;
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        seconds[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, std::vector<double>> seconds;
+  bool failed = false;
+};
+
+double Best(const std::vector<double>& times) {
+  double best = times.empty() ? 0 : times.front();
+  for (double t : times) best = std::min(best, t);
+  return best;
+}
+
+}  // namespace
+
+BENCHMARK(VeltraneRefs)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(XcafReadAndWalk)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(EntityParse)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--file=", 7) == 0) File() = argv[i] + 7;
+  if (File().empty() && std::getenv("VELTRANE_BENCH_STEP")) File() = std::getenv("VELTRANE_BENCH_STEP");
+  if (File().empty()) {
+    std::fprintf(stderr, "usage: %s --file=ASSEMBLY.stp [benchmark options]\n", argv[0]);
+    return 2;
+  }
+  // Open CASCADE's console messages would fill the report.
+  StepMessageCapture::Instance();
+  benchmark::Initialize(&argc, argv);
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double refs = Best(reporter.seconds["VeltraneRefs/iterations:1/real_time"]);
+  const double xcaf = Best(reporter.seconds["XcafReadAndWalk/iterations:1/real_time"]);
+  const double parse = Best(reporter.seconds["EntityParse/iterations:1/real_time"]);
+  if (refs > 0 && xcaf > 0) {
+    std::printf("veltrane refs / XCAF read and walk: %.3f\n", refs / xcaf);
+    if (parse > 0) std::printf("entity parse alone / XCAF read and walk: %.3f\n", parse / xcaf);
+  }
+  benchmark::Shutdown();
+  return reporter.failed ? 1 : 0;
+}
