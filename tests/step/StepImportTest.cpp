@@ -499,6 +499,9 @@ TEST_F(StepFilesTest, BadInputGetsOneClearError) {
        "\"b\" -> \"top\""},
       {"self-use", kFiles / "self-use.stp",
        "the assembly usage #25 (id \"self\") makes a cycle of products: \"p\" -> \"p\""},
+      {"placement that scales", kFiles / "scaled.stp",
+       "the assembly usage #40 (id \"p1\"): its placement #39 scales or mirrors the "
+       "component; only rigid placements are read"},
       {"reference of the wrong type", kFiles / "wrong-type.stp",
        "#35 (NEXT_ASSEMBLY_USAGE_OCCURRENCE): Parameter n0.5 "
        "(product_definition_relationship.related_product_definition) : Entity has illegal type"},
@@ -638,10 +641,14 @@ TEST_F(StepFixturesTest, PlacementsAreComposedAsTheFileStatesThem) {
       // Item-defined transformations in inch.
       {"inch.stp", "leg-1", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 2, 0}},
       {"inch.stp", "leg-2", {0, -1, 0, 1, 0, 0, 0, 0, 1}, {1, 20, 0}},
-      // From a frame of origin at (25.4, 0, 0) mm turned a quarter about z, in the
-      // component's millimetres, onto (0, 0, 30) inch: the origin frame lands on the
-      // target frame.
-      {"inch.stp", "plate", {0, 1, 0, -1, 0, 0, 0, 0, 1}, {0, 1, 30}},
+      // From an origin frame at (25.4, 0, 0) mm turned a quarter about z, in the
+      // component's millimetres, onto a target frame at (0, 0, 30) inch turned a quarter
+      // about x: the origin frame lands on the target frame (its x axis (0, 1, 0) on the
+      // target's (1, 0, 0), its z on (0, -1, 0)). Open CASCADE's transfer composes the
+      // two the other way round.
+      {"inch.stp", "plate", {0, 1, 0, 0, 0, -1, -1, 0, 0}, {0, 0, 31}},
+      // A Cartesian transformation operator: axes (0, 1, 0), (-1, 0, 0), (0, 0, 1).
+      {"operator.stp", "p1", {0, -1, 0, 1, 0, 0, 0, 0, 1}, {5, 6, 7}},
       // Mapped items of the component's shape in the assembly's.
       {"mapped-items.stp", "c1", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {10, 0, 0}},
       {"mapped-items.stp", "c2", {0, -1, 0, 1, 0, 0, 0, 0, 1}, {20, 0, 0}},
