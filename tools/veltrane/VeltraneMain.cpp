@@ -51,6 +51,10 @@ std::string CommandOf(int argc, char** argv) {
   return std::string();
 }
 
+const char* const kOutputHelp =
+    "the file to write: replaced atomically, holding a lock on its folder from before the "
+    "structure is read to after the file is replaced (a second write there waits)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +146,7 @@ int main(int argc, char** argv) {
   set->add_option("ID", id, "the object's id")->required();
   set->add_option("ATTR", attribute, "the attribute's name")->required();
   set->add_option("VALUE", value, "the new value")->required();
-  set->add_option("-o,--output", output, "the file to write (replaced atomically)")->required();
+  set->add_option("-o,--output", output, kOutputHelp)->required();
   set->add_option("--kind", setOptions.kind,
                   "boolean, integer, real or string; default: the kind of the present value or "
                   "of the declared type, else string");
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
     run = [&](VeltraneWorkspace& w) { VeltraneSet(w, id, attribute, value, setOptions, output); };
   });
   CLI::App* convert = app.add_subcommand("convert", "save the structure in the JSON format");
-  convert->add_option("-o,--output", output, "the file to write (replaced atomically)")->required();
+  convert->add_option("-o,--output", output, kOutputHelp)->required();
   convert->callback([&] { run = [&](VeltraneWorkspace& w) { VeltraneSave(w, output); }; });
 
   const std::string command = CommandOf(argc, argv);
