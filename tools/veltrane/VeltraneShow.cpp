@@ -69,7 +69,17 @@ Shown Sheet(KORBaseUnknown* object, int category) {
   VeltranePropertySheet::Properties valuations;
   const HRESULT valuesCode = VeltranePropertySheet::Values(object, category, valuations);
   Shown shown;
-  shown.json = {{"code", VeltraneFormat::Code(code)}};
+  // "code" and "properties" are GetListValues' answer, as they always were; "infosCode"
+  // and "attributes" the descriptions, each with its value through GetValue.
+  VeltraneJson listed = VeltraneJson::array();
+  for (const auto& property : valuations) {
+    VeltraneJson entry = {{"name", property.name}, {"writable", property.writable}};
+    entry["value"] = property.valued ? VeltraneFormat::ValueJson(property.value) : VeltraneJson();
+    listed.push_back(std::move(entry));
+  }
+  shown.json = {{"code", VeltraneFormat::Code(valuesCode)},
+                {"properties", std::move(listed)},
+                {"infosCode", VeltraneFormat::Code(code)}};
   VeltraneJson list = VeltraneJson::array();
   VeltraneTable rows({});
   for (const auto& d : descriptions) {
@@ -93,17 +103,15 @@ Shown Sheet(KORBaseUnknown* object, int category) {
     list.push_back(std::move(entry));
   }
   shown.json["attributes"] = std::move(list);
-  shown.json["listValues"] = {{"code", VeltraneFormat::Code(valuesCode)},
-                              {"count", valuations.size()}};
-  const std::string listed = "GetListValues " + VeltraneFormat::Code(valuesCode) + " with " +
+  const std::string valued = "GetListValues " + VeltraneFormat::Code(valuesCode) + " with " +
                              std::to_string(valuations.size()) +
                              (valuations.size() == 1 ? " value" : " values");
   if (FAILED(code)) {
     shown.text = "- (" + VeltraneFormat::Code(code) + ")";
-    if (!descriptions.empty()) shown.text += ", " + listed;
+    if (!descriptions.empty()) shown.text += ", " + valued;
   } else {
     shown.text = std::to_string(descriptions.size()) +
-                 (descriptions.size() == 1 ? " attribute" : " attributes") + "; " + listed;
+                 (descriptions.size() == 1 ? " attribute" : " attributes") + "; " + valued;
   }
   std::vector<std::string> lines = rows.Lines();
   lines.erase(lines.begin());  // the empty header
