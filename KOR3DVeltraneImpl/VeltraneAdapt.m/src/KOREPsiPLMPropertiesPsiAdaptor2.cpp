@@ -1,7 +1,5 @@
 #include "KOREPsiPLMPropertiesPsiAdaptor2.h"
 
-#include <utility>
-
 #include "KORCkeGlobalFunctions.h"
 #include "KORCkePLMNavPublicServices.h"
 #include "KORHostServices.h"
@@ -31,9 +29,7 @@ bool BypassDisabled() {
 // The caller's type with a reference of its own, or the component's own KORIType when
 // none is given; empty when the component is none.
 KORIType_var TypeHandle(KORIType* type, KORBaseUnknown* self) {
-  if (!type) return KORIType_var(self);
-  type->AddRef();
-  return KORIType_var(KORAttach, type);
+  return type ? KORIType_var(KORRetain, type) : KORIType_var(self);
 }
 
 // The instance's view for type, or the instance itself when it has no such view; empty
@@ -46,17 +42,6 @@ KORIInstance_var ViewFor(const KORIInstance_var& instance, const KORIType_var& t
     view.Attach(static_cast<KORIInstance*>(static_cast<KORBaseUnknown*>(queried)));
   return view;
 }
-
-// A value pointer filled by GetValue, released at scope end whatever it holds then.
-struct ValueSlot {
-  KORIValue* value = nullptr;
-  ValueSlot() = default;
-  ValueSlot(const ValueSlot&) = delete;
-  ValueSlot& operator=(const ValueSlot&) = delete;
-  ~ValueSlot() {
-    if (KORIValue* held = std::exchange(value, nullptr)) held->Release();
-  }
-};
 
 // One application-level writer of the component, with value passed on as it is.
 HRESULT WriteForApplication(KORBaseUnknown* self,
@@ -95,9 +80,7 @@ HRESULT KOREPsiPLMPropertiesPsiAdaptor2::SetValue(const KORString& name, const K
   {
     const KORIInstance_var view = ViewFor(instance, typeHandle);
     if (!!view) {
-      KORIValue* lent = const_cast<KORIValue*>(value);
-      lent->AddRef();
-      const KORIValue_var held(KORAttach, lent);
+      const KORIValue_var held(KORRetain, const_cast<KORIValue*>(value));
       hr = view->SetAttributeValue(KORUnicodeString(name.CastToCharPtr()), held);
     }
   }
@@ -167,10 +150,11 @@ HRESULT KOREPsiPLMPropertiesPsiAdaptor2::GetListValues(KORListValPLMPSIAttrValua
   for (int i = 1; i <= described.Size() && SUCCEEDED(hr); ++i) {
     hr = E_FAIL;
     const PLMPSIAttrInfos infos = described[i];
-    ValueSlot slot;
+    // Released at scope end, whatever GetValue and the valuation left in it.
+    KORHeldRef<KORIValue> value;
     const KORString name(infos.GetName().ConvertToChar());
-    if (SUCCEEDED(GetValue(name, nullptr, slot.value))) {
-      list.Append(PLMPSIAttrValuation(infos, slot.value));
+    if (SUCCEEDED(GetValue(name, nullptr, value.Out()))) {
+      list.Append(PLMPSIAttrValuation(infos, value.Slot()));
       hr = S_OK;
     }
   }

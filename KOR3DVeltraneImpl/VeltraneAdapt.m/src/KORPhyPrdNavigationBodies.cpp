@@ -1,44 +1,8 @@
 #include "KORPhyPrdNavigationBodies.h"
 
-#include "KORIPLMClientCoreSpecializedEntity.h"
 #include "KORIPrdNavigator.h"
 
 namespace KORPhyPrdNavigationBodies {
-
-HRESULT BaseEntity(const KORBaseUnknown& adapter, TypeNameOf typeName,
-                   const KORBaseUnknown_var& object, KORIPLMClientCoreEntity*& entity) {
-  if (KORBaseUnknown_var::equal_to(object, nullptr) || entity) return E_INVALIDARG;
-  KORIPLMClientCoreSpecializedEntity_var specialized(object);
-  if (!specialized) return E_INVALIDARG;
-  const KORUnicodeString type = typeName(adapter);
-  return specialized->FindBaseEntity(type, entity);
-}
-
-template <class Core>
-HRESULT LinkedObject(KORBaseUnknown& adapter, BaseEntityOf baseEntity, Link link,
-                     KORBaseUnknown*& out, const IID& iid) {
-  if (out) return E_INVALIDARG;
-  KORHeldRef<KORIPLMClientCoreEntity> base;
-  {
-    KORBaseUnknown_var implementation(adapter.GetImpl(0));
-    // A pointer that came with a failure code does not count as found, but is released.
-    if (FAILED(baseEntity(adapter, implementation, base.Out()))) base.Clear();
-  }
-  if (!base) return E_INVALIDARG;
-  KORVar<Core> core(base.Get());
-  if (!core) return E_INVALIDARG;
-  KORHeldRef<KORIPLMClientCoreEntity> linked;
-  const HRESULT found = link == Link::Father ? core->GetFatherEntity(linked.Out())
-                                             : core->GetReferenceEntity(linked.Out());
-  if (FAILED(found) || !linked) return E_INVALIDARG;
-  // Locals go in reverse order: the linked entity, the client-core object, the base entity.
-  return linked->QueryModelerObject(iid, out);
-}
-
-template HRESULT LinkedObject<KORIPLMClientCoreInstance>(KORBaseUnknown&, BaseEntityOf, Link,
-                                                         KORBaseUnknown*&, const IID&);
-template HRESULT LinkedObject<KORIPLMClientCoreRepInstance>(KORBaseUnknown&, BaseEntityOf, Link,
-                                                            KORBaseUnknown*&, const IID&);
 
 HRESULT QueryThis(KORBaseUnknown& adapter, KORBaseUnknown*& out, const IID& iid) {
   void* queried = out;

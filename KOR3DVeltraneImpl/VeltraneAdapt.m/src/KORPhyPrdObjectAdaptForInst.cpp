@@ -13,21 +13,12 @@ KORPhyPrdObjectAdaptForInst::~KORPhyPrdObjectAdaptForInst() = default;
 
 HRESULT KORPhyPrdObjectAdaptForInst::GetBaseEntity(const KORBaseUnknown_var& object,
                                                    KORIPLMClientCoreEntity*& entity) {
-  return bodies::BaseEntity(
-      *this,
-      [](const KORBaseUnknown& self) {
-        return static_cast<const KORPhyPrdObjectAdaptForInst&>(self).GetBaseTypeName();
-      },
-      object, entity);
+  return bodies::BaseEntity(*this, object, entity);
 }
 
 HRESULT KORPhyPrdObjectAdaptForInst::GetFatherProduct(KORBaseUnknown*& father, const IID& iid) {
   return bodies::LinkedObject<KORIPLMClientCoreInstance>(
-      *this,
-      [](KORBaseUnknown& self, const KORBaseUnknown_var& object, KORIPLMClientCoreEntity*& entity) {
-        return static_cast<KORPhyPrdObjectAdaptForInst&>(self).GetBaseEntity(object, entity);
-      },
-      bodies::Link::Father, father, iid);
+      *this, &KORPhyPrdObjectAdaptForInst::GetBaseEntity, bodies::Link::Father, father, iid);
 }
 
 HRESULT KORPhyPrdObjectAdaptForInst::GetRootFather(KORBaseUnknown*& root, const IID& iid) {
@@ -37,11 +28,7 @@ HRESULT KORPhyPrdObjectAdaptForInst::GetRootFather(KORBaseUnknown*& root, const 
 HRESULT KORPhyPrdObjectAdaptForInst::GetReferenceObject(KORBaseUnknown*& reference,
                                                         const IID& iid) {
   return bodies::LinkedObject<KORIPLMClientCoreInstance>(
-      *this,
-      [](KORBaseUnknown& self, const KORBaseUnknown_var& object, KORIPLMClientCoreEntity*& entity) {
-        return static_cast<KORPhyPrdObjectAdaptForInst&>(self).GetBaseEntity(object, entity);
-      },
-      bodies::Link::Reference, reference, iid);
+      *this, &KORPhyPrdObjectAdaptForInst::GetBaseEntity, bodies::Link::Reference, reference, iid);
 }
 
 KORBoolean KORPhyPrdObjectAdaptForInst::IsReference() { return FALSE; }
@@ -51,7 +38,7 @@ HRESULT KORPhyPrdObjectAdaptForInst::FindInstance(KORIPrdObject* context, KORBas
   if (!context || instance) return E_INVALIDARG;
   // The navigation services may make a root occurrence where none exists; the record
   // tells whoever reads the log that this search can change the structure.
-  KOROmx::LogError(static_cast<KOROmx::Severity>(0), __FILE__, __LINE__,
+  KOROmx::LogError(KOROmx::Error, __FILE__, __LINE__,
                    "PRD_KORPhyPrdObjectAdaptForInst_MayCreateRootOcc",
                    [](KOROmxTextStream& stream) {
                      stream << "KORPhyPrdObjectAdaptForInst::FindInstance, FIXME a root occ "

@@ -11,21 +11,12 @@ KORPhyPrdObjectAdaptForRepInst::~KORPhyPrdObjectAdaptForRepInst() = default;
 
 HRESULT KORPhyPrdObjectAdaptForRepInst::GetBaseEntity(const KORBaseUnknown_var& object,
                                                       KORIPLMClientCoreEntity*& entity) {
-  return bodies::BaseEntity(
-      *this,
-      [](const KORBaseUnknown& self) {
-        return static_cast<const KORPhyPrdObjectAdaptForRepInst&>(self).GetBaseTypeName();
-      },
-      object, entity);
+  return bodies::BaseEntity(*this, object, entity);
 }
 
 HRESULT KORPhyPrdObjectAdaptForRepInst::GetFatherProduct(KORBaseUnknown*& father, const IID& iid) {
   return bodies::LinkedObject<KORIPLMClientCoreRepInstance>(
-      *this,
-      [](KORBaseUnknown& self, const KORBaseUnknown_var& object, KORIPLMClientCoreEntity*& entity) {
-        return static_cast<KORPhyPrdObjectAdaptForRepInst&>(self).GetBaseEntity(object, entity);
-      },
-      bodies::Link::Father, father, iid);
+      *this, &KORPhyPrdObjectAdaptForRepInst::GetBaseEntity, bodies::Link::Father, father, iid);
 }
 
 HRESULT KORPhyPrdObjectAdaptForRepInst::GetRootFather(KORBaseUnknown*& root, const IID& iid) {
@@ -35,11 +26,8 @@ HRESULT KORPhyPrdObjectAdaptForRepInst::GetRootFather(KORBaseUnknown*& root, con
 HRESULT KORPhyPrdObjectAdaptForRepInst::GetReferenceObject(KORBaseUnknown*& reference,
                                                            const IID& iid) {
   return bodies::LinkedObject<KORIPLMClientCoreRepInstance>(
-      *this,
-      [](KORBaseUnknown& self, const KORBaseUnknown_var& object, KORIPLMClientCoreEntity*& entity) {
-        return static_cast<KORPhyPrdObjectAdaptForRepInst&>(self).GetBaseEntity(object, entity);
-      },
-      bodies::Link::Reference, reference, iid);
+      *this, &KORPhyPrdObjectAdaptForRepInst::GetBaseEntity, bodies::Link::Reference, reference,
+      iid);
 }
 
 KORBoolean KORPhyPrdObjectAdaptForRepInst::IsReference() { return FALSE; }

@@ -30,7 +30,7 @@ KORMetaClass* KORPrdRepIteratorImpl::MetaObject() {
   meta = g_metaClass.load(std::memory_order_relaxed);
   if (!meta) {
     meta = vrk::internal::fct_RetrieveMetaObject(
-        "KORPrdRepIteratorImpl", static_cast<ENUMTypeOfClass>(1), KORIPrdIterator::MetaObject(),
+        "KORPrdRepIteratorImpl", TypeOfClass_Implementation, KORIPrdIterator::MetaObject(),
         "KORnull", "KOR3DVeltraneImpl", sizeof(KORPrdRepIteratorImpl));
     g_metaClass.store(meta, std::memory_order_release);
   }

@@ -12,7 +12,10 @@ HRESULT KORPSTypeDictionary::FindTypeByNames(const KORString& name, const KORStr
   type.Clear();
   HRESULT planned = KORHostFaults::Enter("KORITypeDictionary::FindTypeByNames");
   if (FAILED(planned)) return planned;
-  type = KORPSTypes::Find(name.CastToCharPtr(), package.CastToCharPtr());
+  // The dictionary hands its type over through the caller's handle, which casts it: one
+  // query of the type, as the host's other answers make.
+  const KORIType_var found = KORPSTypes::Find(name.CastToCharPtr(), package.CastToCharPtr());
+  type = found;
   return !type ? E_FAIL : S_OK;
 }
 

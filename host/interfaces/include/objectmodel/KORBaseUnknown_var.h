@@ -6,8 +6,15 @@
 //
 // Assigning a raw pointer to an interface handle queries that interface (__CastTo);
 // assigning through a KORBaseUnknown_var reference does the same, since __CastTo is
-// virtual. Taking over a reference without adding one is spelled out: Attach, or the
-// KORAttach tag. Handles are not thread-safe.
+// virtual. One verb per ownership move, each spelled out at the call site:
+//
+//   KORIType_var kept(KORRetain, type);      // adds one reference, no query
+//   KORIType_var taken(KORAttach, created);  // takes over created's reference
+//   KORIType_var moved(std::move(kept));     // hands the reference over: no traffic
+//   created = taken.Detach();                // hands the reference out
+//   taken.CopyTo(out);                       // out gets one more reference
+//
+// Handles are not thread-safe.
 #pragma once
 
 #include <utility>
@@ -19,16 +26,30 @@ struct KORAttachTag {};
 // Tag of the constructors that take over the reference a pointer carries.
 constexpr KORAttachTag KORAttach{};
 
+struct KORRetainTag {};
+// Tag of the constructors that keep a pointer the caller lends: they add one reference
+// and do not query the object, so the pointer must already be of the handle's
+// interface.
+constexpr KORRetainTag KORRetain{};
+
 class KOR_HOST_API KORBaseUnknown_var {
  public:
   KORBaseUnknown_var() noexcept : _ptr(nullptr) {}
   KORBaseUnknown_var(KORBaseUnknown* object);  // adds a reference
   KORBaseUnknown_var(KORAttachTag, KORBaseUnknown* object) noexcept : _ptr(object) {}
+  KORBaseUnknown_var(KORRetainTag, KORBaseUnknown* object) noexcept : _ptr(object) {
+    if (_ptr) _ptr->AddRef();
+  }
   KORBaseUnknown_var(const KORBaseUnknown_var& other);
+  // Takes other's reference over and leaves other empty: no AddRef, no Release.
+  KORBaseUnknown_var(KORBaseUnknown_var&& other) noexcept : _ptr(other.Detach()) {}
   virtual ~KORBaseUnknown_var();
 
   KORBaseUnknown_var& operator=(KORBaseUnknown* object);
   KORBaseUnknown_var& operator=(const KORBaseUnknown_var& other);
+  // Takes other's reference over when this handle accepts any object (a plain handle);
+  // an interface handle reached through this base casts what other holds instead.
+  KORBaseUnknown_var& operator=(KORBaseUnknown_var&& other);
 
   KORBaseUnknown* operator->() const;  // raises KORHostError when empty
   operator KORBaseUnknown*() const noexcept { return _ptr; }
@@ -51,6 +72,8 @@ class KOR_HOST_API KORBaseUnknown_var {
   // Holds object (one added reference) after the conversion proper to the handle's
   // interface; the plain handle keeps the object as it is.
   virtual void __CastTo(KORBaseUnknown* object);
+  // Moves other's object into this handle; other is left empty.
+  virtual void __MoveFrom(KORBaseUnknown_var& other);
   // Replaces the held pointer by one that already carries its reference.
   void Reset(KORBaseUnknown* owned) noexcept;
   virtual const char* InterfaceName() const noexcept;
@@ -72,7 +95,9 @@ class KORVar : public KORBaseUnknown_var {
   KORVar() noexcept = default;
   KORVar(KORBaseUnknown* object) { __CastTo(object); }
   KORVar(KORAttachTag, I* object) noexcept : KORBaseUnknown_var(KORAttach, object) {}
+  KORVar(KORRetainTag, I* object) noexcept : KORBaseUnknown_var(KORRetain, object) {}
   KORVar(const KORVar& other) : KORBaseUnknown_var(other) {}
+  KORVar(KORVar&& other) noexcept : KORBaseUnknown_var(std::move(other)) {}
   KORVar(const KORBaseUnknown_var& other) { __CastTo(other); }
   ~KORVar() override = default;
 
@@ -82,6 +107,10 @@ class KORVar : public KORBaseUnknown_var {
   }
   KORVar& operator=(const KORVar& other) {
     KORBaseUnknown_var::operator=(static_cast<const KORBaseUnknown_var&>(other));
+    return *this;
+  }
+  KORVar& operator=(KORVar&& other) noexcept {
+    if (this != &other) Reset(other.Detach());
     return *this;
   }
   KORVar& operator=(const KORBaseUnknown_var& other) {
@@ -107,6 +136,11 @@ class KORVar : public KORBaseUnknown_var {
     }
     Reset(queried);
   }
+  // A handle of another type may hold an object of another interface: cast it.
+  void __MoveFrom(KORBaseUnknown_var& other) override {
+    __CastTo(other);
+    other.Clear();
+  }
   const char* InterfaceName() const noexcept override { return I::InterfaceName(); }
 };
 
@@ -128,6 +162,9 @@ class KORHeldRef {
     Clear();
     return _ptr;
   }
+  // The held pointer as a slot lent to a callee that may take the reference over (and
+  // clear the slot) or leave it; whatever the slot holds afterwards is released here.
+  T*& Slot() noexcept { return _ptr; }
   T* Get() const noexcept { return _ptr; }
   T* operator->() const {
     if (!_ptr) ThrowErrorNullVar("KORHeldRef");

@@ -10,11 +10,8 @@
 class PLMPSIAttrValuation {
  public:
   PLMPSIAttrValuation() = default;
-  PLMPSIAttrValuation(const PLMPSIAttrInfos& infos, KORIValue*& value) : _infos(infos) {
-    if (!value) return;
-    value->AddRef();
-    _value.Attach(value);
-  }
+  PLMPSIAttrValuation(const PLMPSIAttrInfos& infos, KORIValue*& value)
+      : _infos(infos), _value(KORRetain, value) {}
 
   const PLMPSIAttrInfos& GetInfos() const noexcept { return _infos; }
   const KORIValue_var& GetValue() const noexcept { return _value; }

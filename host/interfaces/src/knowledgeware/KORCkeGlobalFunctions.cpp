@@ -9,6 +9,5 @@ KORIParmDictionary_var KORCkeGlobalFunctions::GetParmDictionary() {
   KORHostBackEnd* backEnd = KORHostBackEnd::Installed();
   KORIParmDictionary* dictionary = backEnd ? backEnd->ParmDictionary() : nullptr;
   if (!dictionary) return KORIParmDictionary_var();
-  dictionary->AddRef();
-  return KORIParmDictionary_var(KORAttach, dictionary);
+  return KORIParmDictionary_var(KORRetain, dictionary);
 }

@@ -10,8 +10,7 @@ KORITypeDictionary_var KORGlobalFunctions::GetTypeDictionary() {
   KORHostBackEnd* backEnd = KORHostBackEnd::Installed();
   KORITypeDictionary* dictionary = backEnd ? backEnd->TypeDictionary() : nullptr;
   if (!dictionary) return KORITypeDictionary_var();
-  dictionary->AddRef();
-  return KORITypeDictionary_var(KORAttach, dictionary);
+  return KORITypeDictionary_var(KORRetain, dictionary);
 }
 
 KORIValue_var KORGlobalFunctions::NewValue(const KORPSValue& value) {

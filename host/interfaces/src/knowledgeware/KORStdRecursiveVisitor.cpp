@@ -3,8 +3,7 @@
 #include "KORHostFaultHook.h"
 
 KORStdRecursiveVisitor::KORStdRecursiveVisitor(KORIVisitor* wrapped, int maxDepth)
-    : _wrapped(KORAttach, wrapped), _maxDepth(maxDepth) {
-  if (wrapped) wrapped->AddRef();
+    : _wrapped(KORRetain, wrapped), _maxDepth(maxDepth) {
   // A host error here leaves through the constructor: _wrapped lets go of its
   // reference and the memory is freed.
   KORHostFaults::Enter("KORStdRecursiveVisitor::KORStdRecursiveVisitor");

@@ -20,6 +20,11 @@ KORBaseUnknown_var& KORBaseUnknown_var::operator=(const KORBaseUnknown_var& othe
   return *this;
 }
 
+KORBaseUnknown_var& KORBaseUnknown_var::operator=(KORBaseUnknown_var&& other) {
+  if (this != &other) __MoveFrom(other);
+  return *this;
+}
+
 KORBaseUnknown* KORBaseUnknown_var::operator->() const {
   if (!_ptr) ThrowErrorNullVar(InterfaceName());
   return _ptr;
@@ -40,6 +45,8 @@ void KORBaseUnknown_var::__CastTo(KORBaseUnknown* object) {
   if (object) object->AddRef();
   Reset(object);
 }
+
+void KORBaseUnknown_var::__MoveFrom(KORBaseUnknown_var& other) { Reset(other.Detach()); }
 
 void KORBaseUnknown_var::Reset(KORBaseUnknown* owned) noexcept {
   if (KORBaseUnknown* old = std::exchange(_ptr, owned)) old->Release();
