@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "KORComponent.h"
 #include "KORIPrdIterator.h"
 #include "KORMetaClass.h"
@@ -35,11 +39,45 @@ TEST(ModuleLoader, LoadsTheExampleModuleThroughItsTable) {
   EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltRepresentationInstance", "PLMCoreRepInstance"));
 }
 
+// The file name of the module called name, as the loader looks for it.
+std::string ModuleFile(const std::string& name) {
+#if defined(_WIN32)
+  return name + ".dll";
+#else
+  return "lib" + name + ".so";
+#endif
+}
+
+// The error names the module, and every path where the loader looked for its file.
 TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
-  KORString error;
-  EXPECT_EQ(KOROMModuleLoader::Load("NoSuchVeltraneModule", &error), E_FAIL);
-  EXPECT_NE(error.Text().find("NoSuchVeltraneModule"), std::string::npos) << error.Text();
+  const char* path = std::getenv("KOR_MODULE_PATH");
+  ASSERT_NE(path, nullptr) << "the test runs with KOR_MODULE_PATH set";
+  KORString reason;
+  EXPECT_EQ(KOROMModuleLoader::Load("NoSuchVeltraneModule", &reason), E_FAIL);
+  const std::string error = reason.Text();
+  EXPECT_NE(error.find("cannot load module NoSuchVeltraneModule"), std::string::npos) << error;
+  EXPECT_NE(error.find(std::string(path)), std::string::npos) << error;
+  EXPECT_NE(error.find(ModuleFile("NoSuchVeltraneModule")), std::string::npos) << error;
   EXPECT_FALSE(KOROMModuleLoader::IsLoaded("NoSuchVeltraneModule"));
+}
+
+// A file of the module's name that the system cannot load: the error names the module
+// and that file.
+TEST(ModuleLoader, UnloadableFileFailsNamingIt) {
+  const char* path = std::getenv("KOR_MODULE_PATH");
+  ASSERT_NE(path, nullptr);
+  const std::string file = std::string(path) + "/" + ModuleFile("NotAVeltraneModule");
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  ASSERT_NE(out, nullptr) << file;
+  std::fputs("not a library\n", out);
+  std::fclose(out);
+  KORString reason;
+  EXPECT_EQ(KOROMModuleLoader::Load("NotAVeltraneModule", &reason), E_FAIL);
+  std::remove(file.c_str());
+  const std::string error = reason.Text();
+  EXPECT_NE(error.find("cannot load module NotAVeltraneModule from "), std::string::npos) << error;
+  EXPECT_NE(error.find(ModuleFile("NotAVeltraneModule")), std::string::npos) << error;
+  EXPECT_FALSE(KOROMModuleLoader::IsLoaded("NotAVeltraneModule"));
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ std::vector<std::string> Candidates(const std::string& file) {
     while (begin <= dirs.size()) {
       std::string::size_type end = dirs.find(KORDynamicLibrary::PathListSeparator(), begin);
       if (end == std::string::npos) end = dirs.size();
-      if (end > begin) paths.push_back(KORDynamicLibrary::Join(dirs.substr(begin, end - begin), file));
+      if (end > begin)
+        paths.push_back(KORDynamicLibrary::Join(dirs.substr(begin, end - begin), file));
       begin = end + 1;
     }
   }
@@ -87,16 +88,24 @@ HRESULT KOROMModuleLoader::Load(const char* name, KORString* error) {
   std::string file = KORDynamicLibrary::FileName(name);
   void* handle = nullptr;
   std::string path;
+  std::string tried;  // the candidates that held no such file, for the error
   for (const std::string& candidate : Candidates(file)) {
-    if (!KORDynamicLibrary::Exists(candidate)) continue;
+    if (!KORDynamicLibrary::Exists(candidate)) {
+      tried += (tried.empty() ? "" : ", ") + candidate;
+      continue;
+    }
     handle = KORDynamicLibrary::Open(candidate, reason);
-    if (!handle) return fail("cannot load " + candidate + ": " + reason);
+    if (!handle)
+      return fail("cannot load module " + std::string(name) + " from " + candidate + ": " + reason);
     path = candidate;
     break;
   }
   if (!handle) {
     handle = KORDynamicLibrary::Open(file, reason);
-    if (!handle) return fail("cannot load module " + std::string(name) + ": " + reason);
+    if (!handle)
+      return fail("cannot load module " + std::string(name) + ": no " +
+                  (tried.empty() ? file + " in KOR_MODULE_PATH or beside the host" : tried) +
+                  ", and " + file + " where the system looks: " + reason);
     path = file;
   }
 
