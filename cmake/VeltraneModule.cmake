@@ -1,0 +1,42 @@
+# veltrane_add_module(<name> SOURCES <source>... [LIBRARIES <library>...])
+#
+# Builds the shared library <name> as the host's module loader expects it: linked with
+# the host's interfaces (Veltrane::Host, and the given libraries privately), named
+# <name>.dll on Windows (no "lib" prefix, as KOROMModuleLoader::Load("<name>") looks for
+# it) and lib<name>.so elsewhere, and on ELF linked with the placement of its
+# registration table ("vrkom", from KORModuleFrame.h) inside the RELRO segment. It also
+# adds the test <name>.frame, which reads the built module from outside and checks its
+# frame (ctest runs it where testing is enabled). The sources use KOR_MODULE_FRAME once.
+include_guard(GLOBAL)
+
+set(_VELTRANE_MODULE_FILES ${CMAKE_CURRENT_LIST_DIR}/module)
+
+function(veltrane_add_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "veltrane_add_module(${name}): no SOURCES")
+  endif()
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "veltrane_add_module(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC Veltrane::Host PRIVATE ${ARG_LIBRARIES})
+  target_compile_features(${name} PUBLIC cxx_std_17)
+  if(WIN32)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+    set(check ${_VELTRANE_MODULE_FILES}/check_frame_pe.sh)
+    set(environment "OBJDUMP=${CMAKE_OBJDUMP}")
+  elseif(NOT APPLE)
+    set(script ${_VELTRANE_MODULE_FILES}/vrkom.ld)
+    target_link_options(${name} PRIVATE "-Wl,-T,${script}" -Wl,-z,relro)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+    set(check ${_VELTRANE_MODULE_FILES}/check_frame_elf.sh)
+    set(environment "")
+  endif()
+  if(check)
+    add_test(NAME ${name}.frame COMMAND ${check} $<TARGET_FILE:${name}>)
+    if(environment)
+      set_tests_properties(${name}.frame PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,4 @@
+#include "CnsPartObject.h"
+
+CnsPartObject::CnsPartObject() = default;
+CnsPartObject::~CnsPartObject() = default;

@@ -1,0 +1,82 @@
+// Loads the module through the host's loader, builds a product structure of its types
+// in the host's in-memory session, and checks the module's adapters with the test kit:
+// their answers, a host error at every host call of each operation (it comes out
+// unchanged and nothing leaks), and the query rules of every component.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "ConsumerParts.h"
+#include "KORIPrdObject.h"
+#include "KOROMModule.h"
+#include "KORTestKit.h"
+#include "KORTestSession.h"
+
+namespace {
+
+int g_failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  if (ok) return;
+  ++g_failures;
+  std::printf("FAIL: %s\n", what.c_str());
+}
+
+// The object that operation hands back from object, as KORIPrdObject.
+KORBaseUnknown_var Answer(KORIPrdObject* object,
+                          HRESULT (KORIPrdObject::*operation)(KORBaseUnknown*&, const IID&)) {
+  KORBaseUnknown* answer = nullptr;
+  if (FAILED((object->*operation)(answer, IID_KORIPrdObject))) return KORBaseUnknown_var();
+  return KORBaseUnknown_var(KORAttach, answer);
+}
+
+}  // namespace
+
+int main() {
+  // The adapter library is a module too; the loader finds it beside the host.
+  for (const char* module : {"VeltraneAdapt", "ConsumerParts"}) {
+    std::string error;
+    if (FAILED(KOROMModuleLoader::Load(module, &error))) {
+      std::printf("FAIL: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("loaded %s from %s\n", module, KOROMModuleLoader::LoadedFrom(module).c_str());
+  }
+
+  KORTestKit::TestSession s;
+  s.Reference("cart", ConsumerParts::kPart)
+      .Reference("wheel", ConsumerParts::kPart)
+      .Instance("wheel.1", ConsumerParts::kPartInstance, "cart", "wheel")
+      .Instance("wheel.2", ConsumerParts::kPartInstance, "cart", "wheel");
+  {
+    const KORIPrdObject_var wheel1 = s.Get("wheel.1");
+    Check(!!wheel1, "an instance answers KORIPrdObject through the module's adapter");
+    if (!wheel1) return 1;
+    Check(Answer(wheel1, &KORIPrdObject::GetReferenceObject) == KORBaseUnknown_var(s.Get("wheel")),
+          "the instance's reference is the part it instantiates");
+    Check(Answer(wheel1, &KORIPrdObject::GetFatherProduct) == KORBaseUnknown_var(s.Get("cart")),
+          "the instance's father is the part it lies in");
+
+    const struct {
+      const char* name;
+      HRESULT (KORIPrdObject::*operation)(KORBaseUnknown*&, const IID&);
+    } operations[] = {{"GetReferenceObject", &KORIPrdObject::GetReferenceObject},
+                      {"GetFatherProduct", &KORIPrdObject::GetFatherProduct}};
+    for (const auto& o : operations) {
+      const KORTestKit::SweepReport sweep =
+          KORTestKit::FaultSweep([&] { Answer(wheel1, o.operation); });
+      Check(sweep.Ok(), std::string("fault sweep of ") + o.name + ": " + sweep.Describe());
+      std::printf("fault sweep of %s: %s\n", o.name, sweep.Describe().c_str());
+    }
+  }
+  for (const char* id : {"cart", "wheel", "wheel.1", "wheel.2"})
+    for (const std::string& problem : KORTestKit::CheckQueryRules(s.Get(id)))
+      Check(false, std::string(id) + ": " + problem);
+
+  if (g_failures) {
+    std::printf("%d checks failed\n", g_failures);
+    return 1;
+  }
+  std::puts("ConsumerParts: ok");
+  return 0;
+}
