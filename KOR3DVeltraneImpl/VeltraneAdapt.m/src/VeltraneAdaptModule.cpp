@@ -1,9 +1,10 @@
 // The module frame of the adapter library: its registration, which puts the
 // representation iterator into the host's interface dictionary, and the module marker.
+#include "VeltraneAdaptModule.h"
+
 #include "KORMetaClass.h"
 #include "KORModuleFrame.h"
 #include "KORPrdRepIteratorImpl.h"
-#include "VeltraneAdaptModule.h"
 
 namespace {
 

@@ -41,19 +41,19 @@
 //
 // The module object lives in static storage constructed by placement, so that no
 // exit-time destructor is registered for it: it lasts until the library is unloaded.
-#define KOR_MODULE_FRAME(InstallFunction)                                                   \
-  namespace {                                                                              \
-  KOROMModule* KORModuleRegistration_##InstallFunction();                                  \
-  alignas(KOROMRegistrationFunction) KOR_MODULE_REGISTRATION_SECTION                       \
-      const KOROMRegistrationFunction kor_moduleRegistrationTable[3] = {                   \
-          nullptr, &KORModuleRegistration_##InstallFunction, nullptr};                     \
-  const KOROMModuleInfo kor_moduleInfo = {&kor_moduleRegistrationTable[0],                 \
-                                          &kor_moduleRegistrationTable[2]};                \
-  alignas(KOROMModule) unsigned char kor_moduleStorage[sizeof(KOROMModule)];               \
-  KOROMModule* const kor_module = new (kor_moduleStorage) KOROMModule(kor_moduleInfo);     \
-  KOROMModule* KORModuleRegistration_##InstallFunction() {                                 \
-    InstallFunction();                                                                     \
-    return kor_module;                                                                     \
-  }                                                                                        \
-  }                                                                                        \
+#define KOR_MODULE_FRAME(InstallFunction)                                              \
+  namespace {                                                                          \
+  KOROMModule* KORModuleRegistration_##InstallFunction();                              \
+  alignas(KOROMRegistrationFunction) KOR_MODULE_REGISTRATION_SECTION const             \
+      KOROMRegistrationFunction kor_moduleRegistrationTable[3] = {                     \
+          nullptr, &KORModuleRegistration_##InstallFunction, nullptr};                 \
+  const KOROMModuleInfo kor_moduleInfo = {&kor_moduleRegistrationTable[0],             \
+                                          &kor_moduleRegistrationTable[2]};            \
+  alignas(KOROMModule) unsigned char kor_moduleStorage[sizeof(KOROMModule)];           \
+  KOROMModule* const kor_module = new (kor_moduleStorage) KOROMModule(kor_moduleInfo); \
+  KOROMModule* KORModuleRegistration_##InstallFunction() {                             \
+    InstallFunction();                                                                 \
+    return kor_module;                                                                 \
+  }                                                                                    \
+  }                                                                                    \
   static_assert(true, "KOR_MODULE_FRAME takes a semicolon")

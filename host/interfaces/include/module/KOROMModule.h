@@ -31,7 +31,7 @@ class KOR_HOST_API KOROMModule {
 
 class KOR_HOST_API KOROMModuleLoader {
  public:
-  // Loads the module library called name (lib<name>.so, or <name>.dll on Windows) and
+  // Loads the module library called name (`lib<name>.so`, or `<name>.dll` on Windows) and
   // runs its registrations once. The library is searched in the directories of the
   // environment variable KOR_MODULE_PATH, then beside the host library, then where the
   // system looks. Loading a loaded module again does nothing and succeeds.
