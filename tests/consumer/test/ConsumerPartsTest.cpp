@@ -35,12 +35,13 @@ KORBaseUnknown_var Answer(KORIPrdObject* object,
 int main() {
   // The adapter library is a module too; the loader finds it beside the host.
   for (const char* module : {"VeltraneAdapt", "ConsumerParts"}) {
-    std::string error;
+    KORString error;
     if (FAILED(KOROMModuleLoader::Load(module, &error))) {
-      std::printf("FAIL: %s\n", error.c_str());
+      std::printf("FAIL: %s\n", error.CastToCharPtr());
       return 1;
     }
-    std::printf("loaded %s from %s\n", module, KOROMModuleLoader::LoadedFrom(module).c_str());
+    std::printf("loaded %s from %s\n", module,
+                KOROMModuleLoader::LoadedFrom(module).CastToCharPtr());
   }
 
   KORTestKit::TestSession s;
