@@ -12,17 +12,7 @@ set(CMAKE_CXX_COMPILER ${VELTRANE_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${VELTRANE_MINGW_TRIPLET}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VELTRANE_MINGW_TRIPLET})
-# Packages built for Windows and installed under a prefix given on CMAKE_PREFIX_PATH (a
-# VeltraneAdapt installed from the windows build, say) are found there: a search path
-# that already lies under a root is searched as it is, not under the cross compiler's.
-# The build machine's own packages stay out of reach.
-foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
-  list(APPEND CMAKE_FIND_ROOT_PATH ${prefix})
-endforeach()
-if(DEFINED ENV{CMAKE_PREFIX_PATH})
-  string(REPLACE ":" ";" env_prefixes "$ENV{CMAKE_PREFIX_PATH}")
-  list(APPEND CMAKE_FIND_ROOT_PATH ${env_prefixes})
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/windows-package-prefixes.cmake)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
