@@ -40,48 +40,92 @@ void Attributes(const PSObject& object, Json& json) {
 
 }  // namespace
 
+namespace {
+
+// The document written member by member and object by object, each dumped alone and
+// indented to its place, so that the text is that of the whole document dumped with
+// two-space indentation without the whole document ever being held as JSON.
+class Text {
+ public:
+  // A member of the top level.
+  void Member(const char* key, const Json& value) {
+    Open(key);
+    Append(value, 2);
+  }
+  // A list of the top level, its objects made one at a time by make.
+  template <class T, class Make>
+  void List(const char* key, const std::vector<T>& objects, Make make) {
+    Open(key);
+    if (objects.empty()) {
+      _text += "[]";
+      return;
+    }
+    _text += "[";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      _text += i ? ",\n    " : "\n    ";
+      Append(make(objects[i]), 4);
+    }
+    _text += "\n  ]";
+  }
+  std::string Finish() { return std::move(_text) + "\n}\n"; }
+
+ private:
+  void Open(const char* key) {
+    _text += _text.empty() ? "{\n  " : ",\n  ";
+    _text += Json(key).dump() + ": ";
+  }
+  // Dumped strings hold no raw line breaks: each one in the dump starts a line.
+  void Append(const Json& value, std::size_t indent) {
+    for (char c : value.dump(2)) {
+      _text += c;
+      if (c == '\n') _text.append(indent, ' ');
+    }
+  }
+
+  std::string _text;
+};
+
+}  // namespace
+
 std::string PSJsonWriter::Write(const ProductStructure& structure) {
-  Json top = Json::object();
-  top["format"] = PSJsonReader::kFormat;
-  top["root"] = structure.root;
-  if (structure.lengthUnit.metres > 0 || !structure.lengthUnit.name.empty())
-    top["lengthUnit"] = {{"name", structure.lengthUnit.name},
-                         {"metres", structure.lengthUnit.metres}};
-  Json& references = top["references"] = Json::array();
-  for (const PSReference& reference : structure.references) {
-    Json json = Object(reference);
-    Attributes(reference, json);
-    references.push_back(std::move(json));
-  }
-  Json& instances = top["instances"] = Json::array();
-  for (const PSInstance& instance : structure.instances) {
-    Json json = Object(instance);
-    json["father"] = instance.father;
-    json["reference"] = instance.reference;
-    json["placement"] = {{"rotation", instance.placement.rotation},
-                         {"translation", instance.placement.translation}};
-    Attributes(instance, json);
-    instances.push_back(std::move(json));
-  }
-  Json& repReferences = top["representationReferences"] = Json::array();
-  for (const PSRepReference& reference : structure.repReferences) {
-    Json json = Object(reference);
-    Attributes(reference, json);
-    repReferences.push_back(std::move(json));
-  }
-  Json& repInstances = top["representationInstances"] = Json::array();
-  for (const PSRepInstance& instance : structure.repInstances) {
-    Json json = Object(instance);
-    json["father"] = instance.father;
-    json["reference"] = instance.reference;
-    Attributes(instance, json);
-    repInstances.push_back(std::move(json));
-  }
-  if (!structure.leftOut.empty()) top["leftOut"] = structure.leftOut;
+  Text text;
   try {
-    return top.dump(2) + "\n";
+    text.Member("format", PSJsonReader::kFormat);
+    text.Member("root", structure.root);
+    if (structure.lengthUnit.metres > 0 || !structure.lengthUnit.name.empty())
+      text.Member("lengthUnit",
+                  {{"name", structure.lengthUnit.name}, {"metres", structure.lengthUnit.metres}});
+    text.List("references", structure.references, [](const PSReference& reference) {
+      Json json = Object(reference);
+      Attributes(reference, json);
+      return json;
+    });
+    text.List("instances", structure.instances, [](const PSInstance& instance) {
+      Json json = Object(instance);
+      json["father"] = instance.father;
+      json["reference"] = instance.reference;
+      json["placement"] = {{"rotation", instance.placement.rotation},
+                           {"translation", instance.placement.translation}};
+      Attributes(instance, json);
+      return json;
+    });
+    text.List("representationReferences", structure.repReferences,
+              [](const PSRepReference& reference) {
+                Json json = Object(reference);
+                Attributes(reference, json);
+                return json;
+              });
+    text.List("representationInstances", structure.repInstances, [](const PSRepInstance& instance) {
+      Json json = Object(instance);
+      json["father"] = instance.father;
+      json["reference"] = instance.reference;
+      Attributes(instance, json);
+      return json;
+    });
+    if (!structure.leftOut.empty()) text.Member("leftOut", structure.leftOut);
   } catch (const nlohmann::json::type_error&) {
     // The only error of dump: a string that is not UTF-8 (the reader refuses those).
     throw ProductStructureError("cannot write the document: a text is not valid UTF-8");
   }
+  return text.Finish();
 }
