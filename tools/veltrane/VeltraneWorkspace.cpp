@@ -103,17 +103,10 @@ VeltraneWorkspace::~VeltraneWorkspace() = default;
 
 void VeltraneWorkspace::LoadModules() {
   for (const char* module : {"VeltraneAdapt", "VeltraneExample"}) {
-    KORString loaded;
-    if (FAILED(KOROMModuleLoader::Load(module, &loaded))) {
-      std::string error = loaded.Text();
-      // The loader names the file it tried, except when it found none to try.
-      if (error.rfind("cannot load module ", 0) == 0)
-        error +=
-            " (looked in the folders of KOR_MODULE_PATH, beside the host library, and "
-            "where the system looks for libraries)";
-      throw VeltraneError(VeltraneError::kFailure,
-                          "the module " + std::string(module) + ": " + error);
-    }
+    KORString error;
+    // The loader's error names the module and every path it tried.
+    if (FAILED(KOROMModuleLoader::Load(module, &error)))
+      throw VeltraneError(VeltraneError::kFailure, error.Text());
   }
 }
 
