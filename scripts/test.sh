@@ -68,7 +68,8 @@ fi
 # which live as long as the server, are started here with their standard streams
 # detached: started by a test, they would inherit ctest's output pipe, hold it open for
 # ever and keep ctest waiting. wineserver -p puts itself in the background.
-"$wineserver" -p </dev/null >/dev/null 2>&1
+# A server already running for this prefix (started by hand, say) serves as well.
+"$wineserver" -p </dev/null >/dev/null 2>&1 || true
 "$wine" wineboot </dev/null >/dev/null 2>&1
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 cmake --preset windows >/dev/null
