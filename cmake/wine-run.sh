@@ -6,4 +6,8 @@
 set -o pipefail
 wine=$1
 shift
-"$wine" "$@" | tr -d '\r'
+# Address-space randomisation is off for the program (setarch -R): now and then the
+# kernel puts a mapping where wine must place the shared user data page, and wine then
+# exits with code 1 before the program starts, with no output ("failed to map the
+# shared user data: c0000018" on its err channel), about once in a few thousand starts.
+setarch "$(uname -m)" -R "$wine" "$@" | tr -d '\r'
