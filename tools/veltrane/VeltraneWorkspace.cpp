@@ -80,7 +80,8 @@ ProductStructure ReadDocument(const std::string& file, const std::string& origin
     // What the reader left out is told, not lost: one note per line (convert keeps them).
     progress.Clear();
     for (const std::string& line : structure.leftOut)
-      std::fprintf(stderr, "veltrane: note: %s: %s\n", file.c_str(), line.c_str());
+      std::fprintf(stderr, "veltrane: note: %s: %s\n", PSText::Escaped(file).c_str(),
+                   PSText::Escaped(line).c_str());
     return structure;
 #else
     throw ProductStructureError(file + ": this veltrane was built without the STEP reader");
