@@ -1,0 +1,50 @@
+#include "HeapCount.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<std::int64_t> g_allocations{0};
+std::atomic<std::int64_t> g_liveBlocks{0};
+std::atomic<std::int64_t> g_bytes{0};
+
+// The heap's own size of a block: its usable size and the header word before it.
+std::int64_t BlockBytes(void* block) noexcept {
+  return static_cast<std::int64_t>(malloc_usable_size(block) + sizeof(std::size_t));
+}
+
+void* Allocate(std::size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (!block) throw std::bad_alloc();
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+  g_bytes.fetch_add(BlockBytes(block), std::memory_order_relaxed);
+  return block;
+}
+
+void Free(void* block) noexcept {
+  if (!block) return;
+  g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+  g_bytes.fetch_sub(BlockBytes(block), std::memory_order_relaxed);
+  std::free(block);
+}
+
+}  // namespace
+
+HeapCount HeapCount::Now() noexcept {
+  return {g_allocations.load(std::memory_order_relaxed), g_liveBlocks.load(std::memory_order_relaxed),
+          g_bytes.load(std::memory_order_relaxed)};
+}
+
+// The replaced allocation functions. The array and nothrow forms of the standard
+// library call these.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Free(block); }
+void operator delete[](void* block) noexcept { Free(block); }
+void operator delete(void* block, std::size_t) noexcept { Free(block); }
+void operator delete[](void* block, std::size_t) noexcept { Free(block); }
