@@ -40,9 +40,11 @@ class VELTRANE_ADAPT_API KORPhyPrdProductChildrenAdapt : public KORIPrdProductCh
   KORPhyPrdProductChildrenAdapt(const KORPhyPrdProductChildrenAdapt&) = delete;
   KORPhyPrdProductChildrenAdapt& operator=(const KORPhyPrdProductChildrenAdapt&) = delete;
 
-  // One level of GetAllChildrenReferences: the children of the reference of products
-  // (products itself when it is a reference) enter visited on first discovery and are
-  // walked at once. E_INVALIDARG for null products, E_FAIL on any failure below.
+  // The walk of GetAllChildrenReferences below products: the children of the reference
+  // of products (products itself when it is a reference) enter visited on first
+  // discovery and are walked at once, depth first. E_INVALIDARG for null products,
+  // E_FAIL on any failure below. Its levels are kept on the heap, not on the call
+  // stack: any depth of the structure is walked in bounded stack.
   static HRESULT RecGetAllChildrenReferences(KORIPLMProducts* products,
                                              KOROmxSet<KORBaseUnknown, com_manager>& visited);
 };

@@ -191,17 +191,11 @@ TEST_F(ProductChildren, AComponentWithoutProductsOrObjectHasNoReferences) {
   }
 }
 
-// The thread sanitizer keeps the whole call stack of every synchronisation it sees,
-// which at this depth needs memory in the square of the depth (more than the machine
-// has at 10,000); under it the chain is a thousand references deep.
-#if defined(__SANITIZE_THREAD__)
-constexpr int kChainDepth = 1000;
-#else
-constexpr int kChainDepth = 10000;
-#endif
-
-TEST_F(ProductChildren, AChainTenThousandReferencesDeepCompletes) {
-  const int depth = kChainDepth;
+// The walk keeps its levels on the heap: a chain of a million references is walked on
+// a stack of 256 KiB, which a walk of one call level per reference would overflow
+// before its first few thousand.
+TEST_F(ProductChildren, AChainAMillionReferencesDeepCompletesInASmallStack) {
+  const int depth = 1000000;
   KORTestKit::TestSession chain;
   chain.Reference("r0", "VltProduct");
   for (int k = 1; k <= depth; ++k) {
@@ -211,17 +205,20 @@ TEST_F(ProductChildren, AChainTenThousandReferencesDeepCompletes) {
   }
   HRESULT hr = E_UNEXPECTED;
   int size = -1;
-  std::string last;
-  // The walk recurses once per new reference, deeper than a Windows main thread allows.
-  ASSERT_TRUE(KORTestKit::RunOnStack(64u << 20, [&] {
+  std::string first, last;
+  ASSERT_TRUE(KORTestKit::RunOnStack(256u << 10, [&] {
     KORIPrdProductChildren_var children(chain.Get("r0"));
     KORListValKORBaseUnknown_var references;
     hr = children->GetAllChildrenReferences(references);
     size = references.Size();
-    if (size > 0) last = KORPSObject::Of(references[size])->Id();
+    if (size > 0) {
+      first = KORPSObject::Of(references[1])->Id();
+      last = KORPSObject::Of(references[size])->Id();
+    }
   }));
   EXPECT_EQ(hr, S_OK);
   EXPECT_EQ(size, depth);
+  EXPECT_EQ(first, "r1");
   EXPECT_EQ(last, "r" + std::to_string(depth));
 }
 

@@ -1,5 +1,7 @@
 #include "KORPhyPrdProductChildrenAdapt.h"
 
+#include <deque>
+
 #include "KORHostServices.h"
 #include "KORIPrdIterator.h"
 #include "KORIPrdNavigator.h"
@@ -22,6 +24,41 @@ class VisitedGuard {
   VisitedSet& _set;
 };
 
+// One reference being walked: its products, the iterator over the instances directly
+// under it, the item that the iterator gave, the child reference being walked below it,
+// and the result so far. Members go in the reverse of this order.
+struct Level {
+  KORIPLMProducts_var reference;
+  KORHeldRef<KORIPrdIterator> iterator;
+  KORIPrdObject_var item;
+  KORHeldRef<KORBaseUnknown> child;
+  HRESULT result = S_OK;
+};
+
+// Opens the level of products: the reference whose children are walked (products
+// itself when it is a reference, else the reference it instantiates) and its iterator.
+// E_INVALIDARG for null products, E_FAIL when either cannot be had.
+HRESULT Open(KORIPLMProducts* products, Level& level) {
+  if (!products) return E_INVALIDARG;
+  {
+    KORIPrdObject_var object(products);
+    if (!object) return E_FAIL;
+    if (object->IsReference()) {
+      level.reference = products;
+    } else {
+      KORHeldRef<KORBaseUnknown> found;
+      if (FAILED(object->GetReferenceObject(found.Out(), IID_KORIPrdObject)) || !found)
+        return E_FAIL;
+      level.reference = found.Get();
+    }
+  }
+  if (!level.reference) return E_FAIL;
+  if (FAILED(level.reference->Iterator(level.iterator.Out(), IID_KORIPrdObject, 0)) ||
+      !level.iterator)
+    return E_FAIL;
+  return S_OK;
+}
+
 }  // namespace
 
 KORPhyPrdProductChildrenAdapt::KORPhyPrdProductChildrenAdapt() = default;
@@ -30,42 +67,53 @@ KORPhyPrdProductChildrenAdapt::~KORPhyPrdProductChildrenAdapt() = default;
 
 HRESULT KORPhyPrdProductChildrenAdapt::RecGetAllChildrenReferences(KORIPLMProducts* products,
                                                                    VisitedSet& visited) {
-  if (!products) return E_INVALIDARG;
-  KORIPLMProducts_var reference;
-  {
-    KORIPrdObject_var object(products);
-    if (!object) return E_FAIL;
-    if (object->IsReference()) {
-      reference = products;
-    } else {
-      KORHeldRef<KORBaseUnknown> found;
-      if (FAILED(object->GetReferenceObject(found.Out(), IID_KORIPrdObject)) || !found)
-        return E_FAIL;
-      reference = found.Get();
+  // The walk is depth first and descends into each new reference at once; its levels
+  // are kept here rather than on the call stack, so that no depth of the structure
+  // exhausts the stack. Each level makes the host calls, and holds and releases the
+  // handles, that one call level of a recursive walk would.
+  std::deque<Level> levels;
+  HRESULT result = Open(products, levels.emplace_back());
+  if (FAILED(result)) return result;
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    bool descended = false;
+    for (;;) {
+      if (FAILED(level.iterator->Next(level.item)) || !level.item) break;
+      level.result = level.item->GetReferenceObject(level.child.Out(), IID_KORIPLMProducts);
+      level.item.Clear();
+      if (FAILED(level.result) || !level.child) {
+        level.result = E_FAIL;
+      } else if (const KORBaseUnknown* key = level.child->GetImpl(0)) {
+        // A reference met before is neither listed nor walked again: this bounds the walk
+        // by the distinct references, and ends it on a cycle.
+        if (!visited.InsertItem(com_manager(), key, 0, 0)) {
+          Level& below = levels.emplace_back();
+          const HRESULT opened = Open(static_cast<KORIPLMProducts*>(level.child.Get()), below);
+          if (SUCCEEDED(opened)) {
+            descended = true;
+            break;
+          }
+          levels.pop_back();
+          level.result = opened;
+        }
+      } else {
+        level.result = E_FAIL;  // a reference without base object cannot be a key
+      }
+      level.child.Clear();
+      if (FAILED(level.result)) break;
     }
-  }
-  if (!reference) return E_FAIL;
-
-  KORHeldRef<KORIPrdIterator> iterator;
-  if (FAILED(reference->Iterator(iterator.Out(), IID_KORIPrdObject, 0)) || !iterator) return E_FAIL;
-  HRESULT result = S_OK;
-  KORIPrdObject_var item;
-  for (;;) {
-    if (FAILED(iterator->Next(item)) || !item) break;
-    KORHeldRef<KORBaseUnknown> child;
-    result = item->GetReferenceObject(child.Out(), IID_KORIPLMProducts);
-    item.Clear();
-    if (FAILED(result) || !child) {
-      result = E_FAIL;
-    } else if (const KORBaseUnknown* key = child->GetImpl(0)) {
-      // A reference met before is neither listed nor walked again: this bounds the walk
-      // by the distinct references, and ends it on a cycle.
-      if (!visited.InsertItem(com_manager(), key, 0, 0))
-        result = RecGetAllChildrenReferences(static_cast<KORIPLMProducts*>(child.Get()), visited);
-    } else {
-      result = E_FAIL;  // a reference without base object cannot be a key
+    if (descended) continue;
+    // This level is done: its result is the result of the child walked below the level
+    // above, and a failure ends every level at once.
+    result = level.result;
+    levels.pop_back();
+    while (!levels.empty()) {
+      Level& above = levels.back();
+      above.result = result;
+      above.child.Clear();
+      if (SUCCEEDED(result)) break;
+      levels.pop_back();
     }
-    if (FAILED(result)) break;
   }
   return result;
 }
