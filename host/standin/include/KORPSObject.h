@@ -3,12 +3,14 @@
 // component of the type it was created with.
 //
 // An instance holds a reference on its father reference and on the reference it
-// instantiates, so its links stay valid as long as it lives. Pointers it hands out are
-// lent. Session() is null once the session that made the object is gone. Not
-// thread-safe.
+// instantiates, so its links stay valid as long as it lives. A reference heads the list
+// of the objects under it and the list of its instances, both in creation order, which
+// the session extends and which walks follow without copying anything. Pointers it
+// hands out are lent. Session() is null once the session that made the object is gone
+// (the lists are not to be followed then). Not thread-safe.
 #pragma once
 
-#include <set>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +22,9 @@
 
 class KORPSSession;
 
-enum class KORPSKind { Reference, Instance, RepReference, RepInstance };
+enum class KORPSKind : unsigned char { Reference, Instance, RepReference, RepInstance };
 
-class KOR_STANDIN_API KORPSObject : public KORComponent {
+class KOR_STANDIN_API KORPSObject final : public KORComponent {
  public:
   KORPSKind Kind() const noexcept { return _kind; }
   const std::string& Id() const noexcept { return _id; }
@@ -33,16 +35,26 @@ class KOR_STANDIN_API KORPSObject : public KORComponent {
   // representation instance; null otherwise.
   KORPSObject* Instantiated() const noexcept { return _instantiated; }
   // The placement of an instance in its father; the identity for other kinds.
-  const KORMathTransformation& Placement() const noexcept { return _placement; }
+  const KORMathTransformation& Placement() const noexcept;
   KORPSSession* Session() const noexcept { return _session; }
 
+  // The objects (instances and representation instances) whose father this reference
+  // is: the first, the last, and after each the next one, in creation order. Null for
+  // other kinds and after the last.
+  KORPSObject* FirstChild() const noexcept { return _heads ? _heads->firstChild : nullptr; }
+  KORPSObject* LastChild() const noexcept { return _heads ? _heads->lastChild : nullptr; }
+  KORPSObject* NextSibling() const noexcept { return _nextSibling; }
+  // The instances of this reference, as the children are listed.
+  KORPSObject* FirstInstance() const noexcept { return _heads ? _heads->firstInstance : nullptr; }
+  KORPSObject* LastInstance() const noexcept { return _heads ? _heads->lastInstance : nullptr; }
+  KORPSObject* NextInstance() const noexcept { return _nextInstance; }
+
   // Sets (or replaces) the attribute name; attributes keep the order of first setting.
+  // Setting and finding cost the same whatever the number of attributes.
   void SetAttribute(const std::string& name, KORPSValue value);
   // The attribute's value, lent, or null when the object has no such attribute.
   const KORPSValue* FindAttribute(const std::string& name) const;
-  const std::vector<std::pair<std::string, KORPSValue>>& Attributes() const noexcept {
-    return _attributes;
-  }
+  const std::vector<std::pair<std::string, KORPSValue>>& Attributes() const noexcept;
   // Marks the attribute read-only for the knowledgeware instance (KORIInstance), or
   // writable again; the model attributes still write it.
   void SetReadOnly(const std::string& name, bool readOnly);
@@ -56,9 +68,20 @@ class KOR_STANDIN_API KORPSObject : public KORComponent {
 
  private:
   friend class KORPSSession;
+  struct Heads {
+    KORPSObject* firstChild = nullptr;
+    KORPSObject* lastChild = nullptr;
+    KORPSObject* firstInstance = nullptr;
+    KORPSObject* lastInstance = nullptr;
+  };
+  struct AttributeTable;  // the attributes and the read-only marks, made on first use
+
   KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, std::string id,
               std::string name, KORPSObject* father, KORPSObject* instantiated,
               const KORMathTransformation& placement);
+  // Appends child to this reference's children and, for an instance, to the instances
+  // of what it instantiates.
+  void Adopt(KORPSObject* child);
 
   KORPSSession* _session;
   KORPSKind _kind;
@@ -66,7 +89,9 @@ class KOR_STANDIN_API KORPSObject : public KORComponent {
   std::string _name;
   KORPSObject* _father;        // one reference held, or null
   KORPSObject* _instantiated;  // one reference held, or null
-  KORMathTransformation _placement;
-  std::vector<std::pair<std::string, KORPSValue>> _attributes;
-  std::set<std::string> _readOnly;
+  KORPSObject* _nextSibling = nullptr;   // lent
+  KORPSObject* _nextInstance = nullptr;  // lent
+  std::unique_ptr<Heads> _heads;                     // references only
+  std::unique_ptr<KORMathTransformation> _placement;  // null: the identity
+  std::unique_ptr<AttributeTable> _attributes;
 };

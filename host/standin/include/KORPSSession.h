@@ -19,9 +19,8 @@
 // Not thread-safe.
 #pragma once
 
-#include <map>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "KORMathTransformation.h"
@@ -58,9 +57,11 @@ class KOR_STANDIN_API KORPSSession {
   // Every object in creation order, lent.
   const std::vector<KORPSObject*>& Objects() const noexcept { return _objects; }
 
-  // The instances of reference, in creation order.
+  // The instances of reference, in creation order (KORPSObject::FirstInstance walks them
+  // without a copy).
   std::vector<KORPSObject*> InstancesOf(const KORPSObject* reference) const;
-  // The instances and representation instances whose father is reference.
+  // The instances and representation instances whose father is reference, in creation
+  // order (KORPSObject::FirstChild walks them without a copy).
   std::vector<KORPSObject*> ChildrenOf(const KORPSObject* reference) const;
   // Whether reference is context or lies below it (an instance chain leads from
   // context down to reference).
@@ -72,11 +73,9 @@ class KOR_STANDIN_API KORPSSession {
                    const KORMathTransformation& placement);
   KORPSObject* Fail(std::string why);
 
+  class Ids;  // the objects by id
+
   std::vector<KORPSObject*> _objects;
-  std::map<std::string, KORPSObject*> _byId;
-  // Per reference, in creation order: the objects whose father it is, and the
-  // instances of it; so that a walk of the structure costs what it visits.
-  std::unordered_map<const KORPSObject*, std::vector<KORPSObject*>> _childrenOf;
-  std::unordered_map<const KORPSObject*, std::vector<KORPSObject*>> _instancesOf;
+  std::unique_ptr<Ids> _byId;
   std::string _lastError;
 };

@@ -1,6 +1,7 @@
 #include "KORPSClientCoreSpecializedEntity.h"
 
 #include "KORComponent.h"
+#include "KORComponentQuery.h"
 #include "KORHostFaultHook.h"
 #include "KORPSLinks.h"
 
@@ -9,10 +10,11 @@ HRESULT KORPSClientCoreSpecializedEntity::FindBaseEntity(const KORUnicodeString&
   HRESULT planned = KORHostFaults::Enter("KORIPLMClientCoreSpecializedEntity::FindBaseEntity");
   if (FAILED(planned)) return planned;
   if (entity) return E_INVALIDARG;
-  const KORComponent* component = dynamic_cast<const KORComponent*>(BaseObjectNoCall());
+  const KORComponent* component = KORComponentOf(this);
   if (!component) return E_FAIL;
   if (type.IsNull() ||
-      !KORExtensionDictionary::IsKindOf(component->TypeName().CastToCharPtr(), type.ConvertToChar()))
+      !KORComponentIsKindOf(component, type.ConvertToChar(),
+                            static_cast<std::size_t>(type.GetLengthInChar())))
     return S_OK;
   KORBaseUnknown* found = nullptr;
   HRESULT hr = KORPSLinks::Query(component, IID_KORIPLMClientCoreEntity, found);

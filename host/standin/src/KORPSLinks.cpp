@@ -28,5 +28,5 @@ KORIPrdIterator* KORPSLinks::MakeIterator(const std::vector<KORPSObject*>& objec
     KORBaseUnknown* found = nullptr;
     if (SUCCEEDED(Query(object, iid, found)) && found) items.emplace_back(KORAttach, found);
   }
-  return new KORPSPrdIterator(std::move(items));
+  return new KORPSPrdIterator(std::move(items), iid);
 }

@@ -17,9 +17,9 @@ KORMathTransformation Absolute(const KORPSObject* instance, KORPSObject*& top) {
   KORMathTransformation position = instance->Placement();
   top = instance->Father();
   for (;;) {
-    const std::vector<KORPSObject*> above = instance->Session()->InstancesOf(top);
-    if (above.empty()) return position;
-    instance = above.front();
+    const KORPSObject* above = top->FirstInstance();
+    if (!above) return position;
+    instance = above;
     position = instance->Placement() * position;
     top = instance->Father();
   }

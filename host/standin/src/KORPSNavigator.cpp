@@ -1,6 +1,7 @@
 #include "KORPSNavigator.h"
 
 #include "KORHostFaultHook.h"
+#include "KORPSLinkIterator.h"
 #include "KORPSLinks.h"
 #include "KORPSSession.h"
 
@@ -8,24 +9,27 @@ namespace {
 
 // The reference whose instances the navigator of self walks: self when it is a
 // reference, the reference it instantiates when it is an instance.
-const KORPSObject* ReferenceOf(const KORPSObject* self) {
+KORPSObject* ReferenceOf(KORPSObject* self) {
   if (!self) return nullptr;
   if (self->Kind() == KORPSKind::Reference) return self;
   if (self->Kind() == KORPSKind::Instance) return self->Instantiated();
   return nullptr;
 }
 
-std::vector<KORPSObject*> AllInstances(const KORBaseUnknown* component) {
-  const KORPSObject* self = KORPSObject::Of(component);
-  if (!self || !self->Session()) return {};
-  return self->Session()->InstancesOf(ReferenceOf(self));
+// The reference whose instances the navigator walks, when it belongs to a live session.
+KORPSObject* LiveReferenceOf(const KORBaseUnknown* component) {
+  KORPSObject* self = KORPSObject::Of(component);
+  if (!self || !self->Session()) return nullptr;
+  return ReferenceOf(self);
 }
 
 }  // namespace
 
 KORIPrdIterator* KORPSNavigator::IterateAllInstances(const IID& iid) {
   if (FAILED(KORHostFaults::Enter("KORIPrdNavigator::IterateAllInstances"))) return nullptr;
-  return KORPSLinks::MakeIterator(AllInstances(this), iid);
+  KORPSObject* reference = LiveReferenceOf(this);
+  if (!reference) return KORPSLinks::MakeIterator({}, iid);
+  return KORPSLinkIterator::Instances(reference, iid);
 }
 
 KORIPrdIterator* KORPSNavigator::IterateAllInstancesInContexts(
@@ -35,7 +39,9 @@ KORIPrdIterator* KORPSNavigator::IterateAllInstancesInContexts(
   if (!contexts) return nullptr;
   std::vector<KORPSObject*> inContexts;
   const KORPSObject* self = KORPSObject::Of(this);
-  for (KORPSObject* instance : AllInstances(this)) {
+  const KORPSObject* reference = LiveReferenceOf(this);
+  for (KORPSObject* instance = reference ? reference->FirstInstance() : nullptr; instance;
+       instance = instance->NextInstance()) {
     for (int i = 1; i <= contexts->Size(); ++i) {
       const KORPSObject* context = KORPSObject::Of((*contexts)[i]);
       if (context && self->Session()->IsWithin(instance->Father(), context)) {
@@ -54,7 +60,7 @@ KORIPrdIterator* KORPSNavigator::IterateVisualizedChildren(const IID& iid,
   for (int i = 1; i <= products.Size(); ++i) {
     const KORPSObject* product = ReferenceOf(KORPSObject::Of(products[i]));
     if (!product || !product->Session()) continue;
-    for (KORPSObject* child : product->Session()->ChildrenOf(product))
+    for (KORPSObject* child = product->FirstChild(); child; child = child->NextSibling())
       if (child->Kind() == KORPSKind::Instance) children.push_back(child);
   }
   return KORPSLinks::MakeIterator(children, iid);

@@ -2,8 +2,8 @@
 
 #include "KORHostFaultHook.h"
 
-KORPSPrdIterator::KORPSPrdIterator(std::vector<KORBaseUnknown_var> items)
-    : _items(std::move(items)) {}
+KORPSPrdIterator::KORPSPrdIterator(std::vector<KORBaseUnknown_var> items, const IID& iid)
+    : _items(std::move(items)), _iid(iid) {}
 
 KORPSPrdIterator::~KORPSPrdIterator() = default;
 
@@ -14,7 +14,9 @@ HRESULT KORPSPrdIterator::Next(KORBaseUnknown_var& item) {
     item.Clear();
     return E_FAIL;
   }
-  item = _items[_next++];
+  KORBaseUnknown* object = nullptr;
+  _items[_next++].CopyTo(object);
+  item.AttachQueried(object, _iid);
   return S_OK;
 }
 

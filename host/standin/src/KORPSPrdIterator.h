@@ -1,5 +1,6 @@
-// KORPSPrdIterator: the session's iterator over a snapshot of objects, taken when it
-// was made. A standalone object; it holds one reference on each item.
+// KORPSPrdIterator: the session's iterator over a snapshot of objects, each queried for
+// one interface when the iterator was made. A standalone object; it holds one reference
+// on each item and hands each out without querying it again.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,8 @@
 
 class KORPSPrdIterator : public KORIPrdIterator {
  public:
-  explicit KORPSPrdIterator(std::vector<KORBaseUnknown_var> items);
+  // items were queried for iid.
+  KORPSPrdIterator(std::vector<KORBaseUnknown_var> items, const IID& iid);
   ~KORPSPrdIterator() override;
 
   // The next item into item; at the end item is emptied and the result is E_FAIL.
@@ -20,5 +22,6 @@ class KORPSPrdIterator : public KORIPrdIterator {
 
  private:
   std::vector<KORBaseUnknown_var> _items;
+  IID _iid;
   std::size_t _next = 0;
 };

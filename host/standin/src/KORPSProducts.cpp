@@ -1,24 +1,17 @@
 #include "KORPSProducts.h"
 
 #include "KORHostFaultHook.h"
+#include "KORPSLinkIterator.h"
 #include "KORPSLinks.h"
 #include "KORPSSession.h"
 
 namespace {
 
 // The reference behind self, when it belongs to a live session; else null.
-const KORPSObject* LiveReference(const KORBaseUnknown* self) {
-  const KORPSObject* object = KORPSObject::Of(self);
+KORPSObject* LiveReference(const KORBaseUnknown* self) {
+  KORPSObject* object = KORPSObject::Of(self);
   if (!object || object->Kind() != KORPSKind::Reference || !object->Session()) return nullptr;
   return object;
-}
-
-// The children of reference of that kind, in creation order.
-std::vector<KORPSObject*> ChildrenOfKind(const KORPSObject* reference, KORPSKind kind) {
-  std::vector<KORPSObject*> result;
-  for (KORPSObject* child : reference->Session()->ChildrenOf(reference))
-    if (child->Kind() == kind) result.push_back(child);
-  return result;
 }
 
 // A refused edit: the planned code when there is one, else E_NOTIMPL.
@@ -52,7 +45,9 @@ HRESULT KORPSProducts::Count(int& count) {
   if (FAILED(planned)) return planned;
   const KORPSObject* self = LiveReference(this);
   if (!self) return E_FAIL;
-  count = static_cast<int>(ChildrenOfKind(self, KORPSKind::Instance).size());
+  count = 0;
+  for (const KORPSObject* child = self->FirstChild(); child; child = child->NextSibling())
+    if (child->Kind() == KORPSKind::Instance) ++count;
   return S_OK;
 }
 
@@ -62,8 +57,8 @@ HRESULT KORPSProducts::GetProductByName(KORUnicodeString& name, KORIPLMProducts*
   if (product) return E_INVALIDARG;
   const KORPSObject* self = LiveReference(this);
   if (!self) return E_FAIL;
-  for (const KORPSObject* child : ChildrenOfKind(self, KORPSKind::Instance)) {
-    if (child->Name() != name.Text()) continue;
+  for (const KORPSObject* child = self->FirstChild(); child; child = child->NextSibling()) {
+    if (child->Kind() != KORPSKind::Instance || child->Name() != name.Text()) continue;
     KORBaseUnknown* found = nullptr;
     HRESULT hr = KORPSLinks::Query(child, IID_KORIPLMProducts, found);
     product = static_cast<KORIPLMProducts*>(found);
@@ -76,13 +71,9 @@ HRESULT KORPSProducts::Iterator(KORIPrdIterator*& iterator, const IID& iid, unsi
   HRESULT planned = KORHostFaults::Enter("KORIPLMProducts::Iterator");
   if (FAILED(planned)) return planned;
   if (iterator) return E_INVALIDARG;
-  const KORPSObject* self = LiveReference(this);
+  KORPSObject* self = LiveReference(this);
   if (!self) return E_FAIL;
-  std::vector<KORPSObject*> items = ChildrenOfKind(self, KORPSKind::Instance);
-  if (flag != 0) {
-    for (KORPSObject* rep : ChildrenOfKind(self, KORPSKind::RepInstance)) items.push_back(rep);
-  }
-  iterator = KORPSLinks::MakeIterator(items, iid);
+  iterator = KORPSLinkIterator::Children(self, iid, true, flag != 0);
   return S_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KORHostFaultHook.h"
 #include "KORIPrdIterator.h"
+#include "KORPSLinkIterator.h"
 #include "KORPSLinks.h"
 #include "KORPSSession.h"
 
@@ -9,11 +10,10 @@ HRESULT KORPSRepInstances::GetRepInstancesIterator(KORIPrdIterator*& iterator) {
   HRESULT planned = KORHostFaults::Enter("KORIPLMRepInstances::GetRepInstancesIterator");
   if (FAILED(planned)) return planned;
   if (iterator) return E_INVALIDARG;
-  std::vector<KORPSObject*> repInstances;
-  const KORPSObject* reference = KORPSObject::Of(this);
-  if (reference && reference->Session())
-    for (KORPSObject* child : reference->Session()->ChildrenOf(reference))
-      if (child->Kind() == KORPSKind::RepInstance) repInstances.push_back(child);
-  iterator = KORPSLinks::MakeIterator(repInstances, CLSID_KORBaseUnknown);
+  KORPSObject* reference = KORPSObject::Of(this);
+  if (reference && reference->Session() && reference->Kind() == KORPSKind::Reference)
+    iterator = KORPSLinkIterator::Children(reference, CLSID_KORBaseUnknown, false, true);
+  else
+    iterator = KORPSLinks::MakeIterator({}, CLSID_KORBaseUnknown);
   return S_OK;
 }

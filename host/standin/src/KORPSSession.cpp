@@ -1,7 +1,8 @@
 #include "KORPSSession.h"
 
 #include <mutex>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "KORICkeObject.h"
 #include "KORIInstance.h"
@@ -26,6 +27,7 @@
 #include "KORPSInstance.h"
 #include "KORPSModelAttributes.h"
 #include "KORPSMovable.h"
+#include "KORPSNameIndex.h"
 #include "KORPSNavigator.h"
 #include "KORPSObjectToContainer.h"
 #include "KORPSPLMComponent.h"
@@ -96,14 +98,20 @@ const char* KORPSSession::BaseTypeOf(KORPSKind kind) noexcept {
   return "";
 }
 
-KORPSSession::KORPSSession() { DeclareBaseTypes(); }
+namespace {
+struct IdOf {
+  std::string_view operator()(const KORPSObject* object) const noexcept { return object->Id(); }
+};
+}  // namespace
+
+class KORPSSession::Ids : public KORPSNameIndex<const KORPSObject*, IdOf> {};
+
+KORPSSession::KORPSSession() : _byId(new Ids) { DeclareBaseTypes(); }
 
 KORPSSession::~KORPSSession() {
   // Objects that someone still holds outlive the session; they must not reach it.
   for (KORPSObject* object : _objects) object->_session = nullptr;
-  _byId.clear();
-  _childrenOf.clear();
-  _instancesOf.clear();
+  _byId.reset();
   while (!_objects.empty()) {
     KORPSObject* last = _objects.back();
     _objects.pop_back();
@@ -123,7 +131,7 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char
   _lastError.clear();
   const std::string typeName = type ? type : "";
   if (id.empty()) return Fail("an object needs an id");
-  if (_byId.count(id)) return Fail("the id \"" + id + "\" is used already");
+  if (_byId->Find(id)) return Fail("the id \"" + id + "\" is used already");
   if (!KORExtensionDictionary::IsKindOf(typeName.c_str(), BaseTypeOf(kind)))
     return Fail("\"" + id + "\": the type \"" + typeName + "\" does not descend from " +
                 BaseTypeOf(kind));
@@ -148,9 +156,8 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char
       new KORPSObject(this, kind, typeName.c_str(), id, name, father, instantiated,
                       kind == KORPSKind::Instance ? placement : KORMathTransformation());
   _objects.push_back(object);
-  _byId[id] = object;
-  if (father) _childrenOf[father].push_back(object);
-  if (kind == KORPSKind::Instance) _instancesOf[instantiated].push_back(object);
+  _byId->Insert(object);
+  if (father) father->Adopt(object);
   return object;
 }
 
@@ -179,33 +186,40 @@ KORPSObject* KORPSSession::AddRepInstance(const std::string& id, const char* typ
 }
 
 KORPSObject* KORPSSession::Find(const std::string& id) const {
-  auto it = _byId.find(id);
-  return it == _byId.end() ? nullptr : it->second;
+  const KORPSObject* const* found = _byId->Find(id);
+  return found ? const_cast<KORPSObject*>(*found) : nullptr;
 }
 
 std::vector<KORPSObject*> KORPSSession::InstancesOf(const KORPSObject* reference) const {
-  auto it = _instancesOf.find(reference);
-  return it == _instancesOf.end() ? std::vector<KORPSObject*>() : it->second;
+  std::vector<KORPSObject*> instances;
+  if (reference && reference->Session() == this)
+    for (KORPSObject* i = reference->FirstInstance(); i; i = i->NextInstance()) instances.push_back(i);
+  return instances;
 }
 
 std::vector<KORPSObject*> KORPSSession::ChildrenOf(const KORPSObject* reference) const {
-  auto it = _childrenOf.find(reference);
-  return it == _childrenOf.end() ? std::vector<KORPSObject*>() : it->second;
+  std::vector<KORPSObject*> children;
+  if (reference && reference->Session() == this)
+    for (KORPSObject* c = reference->FirstChild(); c; c = c->NextSibling()) children.push_back(c);
+  return children;
 }
 
 bool KORPSSession::IsWithin(const KORPSObject* reference, const KORPSObject* context) const {
   if (!reference || !context) return false;
   // Walk down from context through the instances; the structure is acyclic (Add
   // refuses cycles), and each reference is visited once.
-  std::set<const KORPSObject*> seen{context};
+  if (reference == context) return true;
+  if (!context->FirstChild()) return false;
+  std::unordered_set<const KORPSObject*> seen{context};
   std::vector<const KORPSObject*> pending{context};
   while (!pending.empty()) {
     const KORPSObject* current = pending.back();
     pending.pop_back();
-    if (current == reference) return true;
-    for (KORPSObject* child : ChildrenOf(current)) {
+    for (const KORPSObject* child = current->FirstChild(); child; child = child->NextSibling()) {
       if (child->Kind() != KORPSKind::Instance) continue;
-      if (seen.insert(child->Instantiated()).second) pending.push_back(child->Instantiated());
+      const KORPSObject* below = child->Instantiated();
+      if (below == reference) return true;
+      if (seen.insert(below).second) pending.push_back(below);
     }
   }
   return false;

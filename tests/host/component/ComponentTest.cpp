@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "KORBaseUnknown_var.h"
 #include "KORComponent.h"
 #include "KORHostFaults.h"
@@ -103,6 +107,88 @@ TEST_F(Components, ComponentsDieWithTheirLastReference) {
     EXPECT_EQ(iterator->GetImpl(0), other);
   }
   EXPECT_NE(before.ChangesSince().find("died"), std::string::npos);
+}
+
+// A component answers from the dictionary as it stands at the query: an interface
+// installed, or a parent declared, after its first queries is answered as well.
+TEST_F(Components, LaterInstallationsReachComponentsAlreadyQueried) {
+  KORExtensionDictionary::DeclareType("CTLate", "");
+  KORExtensionDictionary::Install("CTLate", IID_KORIPrdIterator, &KORCreateExtension<EmptyPrdIterator>);
+  KORComponent* late = KORComponent::Create("CTLate");
+  KORIPrdIterator_var first(late);
+  ASSERT_FALSE(!first);
+  EXPECT_TRUE(!PLMIIterator_var(late));
+  EXPECT_FALSE(KORExtensionDictionary::IsKindOf("CTLate", "CTBase"));
+
+  KORExtensionDictionary::DeclareType("CTLate", "CTBase");  // brings CTBase's PLMIIterator
+  EXPECT_TRUE(KORExtensionDictionary::IsKindOf("CTLate", "CTBase"));
+  PLMIIterator_var inherited(late);
+  EXPECT_FALSE(!inherited);
+  EXPECT_EQ(KORIPrdIterator_var(late).Get(), first.Get());  // what it made stays
+  EXPECT_EQ(late->Interfaces().Size(), 2);
+  EXPECT_TRUE(KORTestKit::CheckQueryRules(late).empty());
+  late->Release();
+}
+
+// An extension that counts how many were ever made.
+class CountedIterator : public KORIPrdIterator {
+ public:
+  static std::atomic<int>& Made() {
+    static std::atomic<int> made{0};
+    return made;
+  }
+  CountedIterator() { ++Made(); }
+  HRESULT Next(KORBaseUnknown_var&) override { return E_FAIL; }
+  HRESULT Next(KORBaseUnknown*&) override { return E_FAIL; }
+};
+
+// Threads that query fresh components at once make one extension per component and
+// factory between them, all get that one, and every count comes back.
+TEST_F(Components, ConcurrentFirstQueriesMakeOneExtension) {
+  KORExtensionDictionary::DeclareType("CTRaced", "CTBase");
+  KORExtensionDictionary::Install("CTRaced", IID_KORIPrdIterator,
+                                  &KORCreateExtension<CountedIterator>);
+  constexpr std::size_t kComponents = 200, kThreads = 8;
+  std::vector<KORComponent*> components;
+  for (std::size_t i = 0; i < kComponents; ++i) components.push_back(KORComponent::Create("CTRaced"));
+  const int madeBefore = CountedIterator::Made();
+  std::vector<std::vector<KORBaseUnknown*>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&components, &seen, t] {
+      for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < kComponents; ++i) {
+          // Half of the threads walk the other way, and ask for the interfaces the other
+          // way round.
+          KORComponent* c = components[t % 2 ? kComponents - 1 - i : i];
+          KORIPrdIterator_var own(c);
+          PLMIIterator_var inherited(c);
+          if (round == 0) {
+            seen[t].push_back(own.Get());
+            seen[t].push_back(inherited.Get());
+          }
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(CountedIterator::Made() - madeBefore, static_cast<int>(kComponents));
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    SCOPED_TRACE(t);
+    std::size_t agreeing = 0;
+    for (std::size_t i = 0; i < kComponents; ++i) {
+      KORComponent* c = components[t % 2 ? kComponents - 1 - i : i];
+      KORIPrdIterator_var own(c);
+      PLMIIterator_var inherited(c);
+      const std::size_t at = 2 * i;
+      agreeing += seen[t][at] == own.Get() && seen[t][at + 1] == inherited.Get() ? 1u : 0u;
+    }
+    EXPECT_EQ(agreeing, kComponents);
+  }
+  for (KORComponent* c : components) {
+    EXPECT_EQ(c->RefCount(), 1u);
+    c->Release();
+  }
 }
 
 KORBaseUnknown* MakePart() { return KORComponent::Create("CTPart"); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "KORBaseUnknown_var.h"
 #include "KORComponent.h"
@@ -276,6 +277,34 @@ TEST_F(ObjectModel, ComponentSetHoldsOneReferencePerElement) {
   }  // the set lets go of what it still holds
   EXPECT_EQ(other->RefCount(), 1u);
   other->Release();
+}
+
+// Enough elements for the set to grow several times, each inserted twice: the second
+// insertion finds the first, and the elements come out in the order of their first.
+TEST_F(ObjectModel, ComponentSetKeepsFirstInsertionsThroughGrowth) {
+  std::vector<KORComponent*> parts;
+  for (int i = 0; i < 5000; ++i) parts.push_back(KORComponent::Create("OMTestPart"));
+  {
+    KOROmxSet<KORBaseUnknown, com_manager> set;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(set.InsertItem(com_manager(), parts[i], 0, 0), nullptr);
+      const std::size_t earlier = i / 2;  // met again
+      EXPECT_EQ(set.InsertItem(com_manager(), parts[earlier], 0, 0), parts[earlier]);
+    }
+    EXPECT_EQ(set.Size(), 5000);
+    EXPECT_EQ(set.Contains(com_manager(), part), 0);
+    EXPECT_EQ(set.Contains(com_manager(), parts[4321]), 1);
+    KOROmxBaseIterVar it = set.Iterator(com_manager());
+    std::size_t inOrder = 0;
+    for (const void* item = it.nextItem(); item; item = it.nextItem())
+      inOrder += item == parts[inOrder] ? 1u : 0u;
+    EXPECT_EQ(inOrder, parts.size());
+    EXPECT_EQ(parts[0]->RefCount(), 2u);
+  }
+  for (KORComponent* p : parts) {
+    EXPECT_EQ(p->RefCount(), 1u);
+    p->Release();
+  }
 }
 
 }  // namespace

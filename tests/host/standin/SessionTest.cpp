@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "KORIPLMClientCoreInstance.h"
 #include "KORIPLMClientCoreRepInstance.h"
 #include "KORIPLMClientCoreSpecializedEntity.h"
+#include "KORIPLMProducts.h"
+#include "KORIPLMRepInstances.h"
 #include "KORIPrdNavigator.h"
 #include "KORMBNavigationServices.h"
 #include "KORMathTransformation.h"
@@ -106,6 +109,29 @@ TEST_F(Session, AttributesKeepTheirKindAndOrder) {
   EXPECT_EQ(bolt->FindAttribute("PLM_ExternalID")->string, "B-2");
   EXPECT_EQ(bolt->FindAttribute("V_mass")->kind, KORPSValue::Real);
   EXPECT_EQ(bolt->FindAttribute("V_none"), nullptr);
+}
+
+// A hundred thousand attributes on one object, each set twice: setting and finding
+// cost the same whatever the number of attributes (a search through them made this
+// minutes long), and the order stays that of the first setting.
+TEST_F(Session, AHundredThousandAttributesOnOneObject) {
+  KORPSObject* bolt = s.Get("bolt");
+  constexpr int kCount = 100000;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int i = 0; i < kCount; ++i)
+      bolt->SetAttribute("A" + std::to_string(i), KORPSValue::OfInteger(pass * kCount + i));
+  ASSERT_EQ(bolt->Attributes().size(), static_cast<std::size_t>(kCount));
+  int inOrder = 0;
+  for (int i = 0; i < kCount; ++i) {
+    const auto& attribute = bolt->Attributes()[static_cast<std::size_t>(i)];
+    inOrder += attribute.first == "A" + std::to_string(i) && attribute.second.integer == kCount + i;
+  }
+  EXPECT_EQ(inOrder, kCount);
+  ASSERT_NE(bolt->FindAttribute("A77777"), nullptr);
+  EXPECT_EQ(bolt->FindAttribute("A77777")->integer, kCount + 77777);
+  EXPECT_EQ(bolt->FindAttribute("A100000"), nullptr);
+  EXPECT_EQ(bolt->FindAttribute(""), nullptr);
+  EXPECT_EQ(s.Get("arm")->FindAttribute("A1"), nullptr);
 }
 
 TEST_F(Session, ClientCoreLinks) {
@@ -207,6 +233,71 @@ TEST_F(Session, IteratorEndsAndRefusesASetPointer) {
   EXPECT_TRUE(!handle);
 }
 
+// The iterators read the session's lists as they go: each yields what its list held
+// when it was made, in creation order, and nothing that was added after.
+TEST_F(Session, IteratorsYieldTheirListAsItWasWhenMade) {
+  KORIPLMProducts_var root(s.Get("root")), bolt(s.Get("bolt"));
+  KORIPrdNavigator_var ofBolt(s.Get("bolt"));
+  KORIPLMRepInstances_var boltReps(s.Get("bolt"));
+  auto products = [](KORIPLMProducts* p, unsigned char flag) {
+    KORIPrdIterator* iterator = nullptr;
+    EXPECT_EQ(p->Iterator(iterator, IID_KORIPLMClientCoreEntity, flag), S_OK);
+    return iterator;
+  };
+  auto reps = [](KORIPLMRepInstances* r) {
+    KORIPrdIterator* iterator = nullptr;
+    EXPECT_EQ(r->GetRepInstancesIterator(iterator), S_OK);
+    return iterator;
+  };
+  struct Case {
+    const char* name;
+    KORIPrdIterator* before;  // made before the additions below
+    std::function<KORIPrdIterator*()> again;
+    const char* old;
+    const char* now;
+  };
+  Case cases[] = {
+      {"instances under a reference", products(root, 0), [&] { return products(root, 0); },
+       "[arm.1,bolt.2]", "[arm.1,bolt.2,late.1]"},
+      {"and its representations", products(bolt, 1), [&] { return products(bolt, 1); },
+       "[shape.1]", "[late.2,shape.1,late.3]"},
+      {"instances of a reference", ofBolt->IterateAllInstances(IID_KORIPLMClientCoreEntity),
+       [&] { return ofBolt->IterateAllInstances(IID_KORIPLMClientCoreEntity); },
+       "[bolt.1,bolt.2]", "[bolt.1,bolt.2,late.1]"},
+      {"representation instances", reps(boltReps), [&] { return reps(boltReps); }, "[shape.1]",
+       "[shape.1,late.3]"},
+  };
+  s.Reference("late", "SesProduct")
+      .Instance("late.1", "SesInstance", "root", "bolt")
+      .Instance("late.2", "SesInstance", "bolt", "late")
+      .RepInstance("late.3", "SesRepInstance", "bolt", "shape");
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Ids(c.before), c.old);
+    EXPECT_EQ(Ids(c.again()), c.now);
+  }
+}
+
+// An item comes out of the iterator as the interface it was made for: into a handle of
+// that interface without another query, into a handle of another one through its query.
+TEST_F(Session, IteratorsHandOutTheirInterfaceWithoutAnotherQuery) {
+  KORIPLMProducts_var root(s.Get("root"));
+  KORIPrdIterator* made = nullptr;
+  ASSERT_EQ(root->Iterator(made, IID_KORIPLMClientCoreEntity, 0), S_OK);
+  KORIPrdIterator_var iterator(KORAttach, made);
+  KORTestKit::HostTrace trace;
+  KORIPLMClientCoreEntity_var entity;
+  ASSERT_EQ(iterator->Next(entity), S_OK);
+  EXPECT_EQ(KORHostFaults::CallTrace(), "KORIPrdIterator::Next\n");
+  EXPECT_EQ(entity->BaseObjectNoCall(), s.Get("arm.1"));
+  KORHostFaults::Clear();
+  KORIPrdNavigator_var navigator;
+  ASSERT_EQ(iterator->Next(navigator), S_OK);
+  EXPECT_EQ(KORHostFaults::CallTrace(), "KORIPrdIterator::Next\nQueryInterface\n");
+  ASSERT_FALSE(!navigator);
+  EXPECT_EQ(navigator->BaseObjectNoCall(), s.Get("bolt.2"));
+}
+
 TEST(SessionLifetime, ObjectsHeldBeyondTheSessionStayUsable) {
   KORPSSession::DeclareBaseTypes();
   KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
@@ -228,6 +319,36 @@ TEST(SessionLifetime, ObjectsHeldBeyondTheSessionStayUsable) {
     EXPECT_EQ(KORPSObject::Of(father.Get())->Id(), "root");
     KORIPrdNavigator_var navigator(kept);
     EXPECT_EQ(Ids(navigator->IterateAllInstances(IID_KORIPLMClientCoreEntity)), "[]");
+  }
+  EXPECT_EQ(before.ChangesSince(), "");
+}
+
+// An iterator made while the session lived yields nothing once it is gone (the objects
+// of its list are gone with it), and lets go of what it holds.
+TEST(SessionLifetime, IteratorsEndWithTheSession) {
+  KORPSSession::DeclareBaseTypes();
+  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
+  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+  KORTestKit::RefSnapshot before;
+  {
+    KORIPrdIterator_var iterator;
+    {
+      KORTestKit::TestSession s;
+      s.Reference("root", "SesProduct")
+          .Reference("bolt", "SesProduct")
+          .Instance("bolt.1", "SesInstance", "root", "bolt")
+          .Instance("bolt.2", "SesInstance", "root", "bolt");
+      KORIPLMProducts_var root(s.Get("root"));
+      KORIPrdIterator* made = nullptr;
+      ASSERT_EQ(root->Iterator(made, IID_KORIPLMClientCoreEntity, 0), S_OK);
+      iterator.Attach(made);
+      KORBaseUnknown_var first;
+      ASSERT_EQ(iterator->Next(first), S_OK);
+      EXPECT_EQ(KORPSObject::Of(first)->Id(), "bolt.1");
+    }
+    KORBaseUnknown_var item;
+    EXPECT_EQ(iterator->Next(item), E_FAIL);
+    EXPECT_TRUE(!item);
   }
   EXPECT_EQ(before.ChangesSince(), "");
 }

@@ -2,9 +2,11 @@
 //
 // The extension dictionary says which extension implements which interface for which
 // component type; types form a chain of parents, and a component answers for every
-// interface installed on its type or one of its ancestors. An extension is created on
-// the first query for one of its interfaces and lives as long as the component. All
-// the objects of a component share one reference count.
+// interface installed on its type or one of its ancestors, as the dictionary stands at
+// the query. An extension is created on the first query for one of its interfaces and
+// lives as long as the component. All the objects of a component share one reference
+// count. Once a component has made an extension, a query that it answers takes no lock
+// and allocates nothing.
 //
 //   KORExtensionDictionary::DeclareType("MyPart", "PLMCoreReference");
 //   KORExtensionDictionary::Install("MyPart", IID_KORIPrdObject, &MyPrdObject::Create);
@@ -65,6 +67,9 @@ class KOR_HOST_API KORComponent : public KORBaseUnknown {
 
  private:
   friend class KORComponentCore;  // deletes the component with its last reference
+  // The component's state (its type and extensions, internal to the host), kept in the
+  // component so that a component is one block of memory.
+  alignas(void*) unsigned char _state[7 * sizeof(void*)];
 };
 
 // A live object of the process: a component's base object or a standalone object.

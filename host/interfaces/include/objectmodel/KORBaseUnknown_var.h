@@ -62,6 +62,11 @@ class KOR_HOST_API KORBaseUnknown_var {
   // Copies the held pointer to an out pointer with one added reference.
   void CopyTo(KORBaseUnknown*& out) const;
   void Clear() noexcept;
+  // Takes over the reference that object carries, which a query for iid gave: a handle
+  // of that interface (and the plain handle) holds it as it is, without querying it
+  // again; a handle of another interface queries it as assignment does and lets go of
+  // object. Releases what was held.
+  void AttachQueried(KORBaseUnknown* object, const IID& iid);
 
   // Identity of the components behind two pointers; two nulls are equal.
   static int equal_to(const KORBaseUnknown* a, const KORBaseUnknown* b) noexcept;
@@ -77,6 +82,8 @@ class KOR_HOST_API KORBaseUnknown_var {
   // Replaces the held pointer by one that already carries its reference.
   void Reset(KORBaseUnknown* owned) noexcept;
   virtual const char* InterfaceName() const noexcept;
+  // Whether an object of interface iid may be held as it is; the plain handle holds any.
+  virtual bool Holds(const IID& iid) const noexcept;
 
   KORBaseUnknown* _ptr;
 };
@@ -142,6 +149,7 @@ class KORVar : public KORBaseUnknown_var {
     other.Clear();
   }
   const char* InterfaceName() const noexcept override { return I::InterfaceName(); }
+  bool Holds(const IID& iid) const noexcept override { return iid == I::ClassId(); }
 };
 
 // Holds a pointer received through an out parameter and releases it at scope end:

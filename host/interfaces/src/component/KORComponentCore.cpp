@@ -2,11 +2,56 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "KORComponentQuery.h"
 
+namespace {
+
+// Extensions are made one at a time in the process. A constructor of an extension may
+// query other components (or its own) and so make extensions in turn: the lock is
+// recursive. Queries of extensions already made never take it.
+std::recursive_mutex& MakingLock() {
+  static std::recursive_mutex* const lock = new std::recursive_mutex;
+  return *lock;
+}
+
+// The interfaces that tests removed, per component; only components whose flag is set
+// have an entry.
+struct Removals {
+  std::mutex mutex;
+  std::unordered_map<const KORComponentCore*, std::vector<IID>> removed;
+};
+
+Removals& Removed() {
+  static Removals* const removals = new Removals;
+  return *removals;
+}
+
+}  // namespace
+
 KORComponentCore::KORComponentCore(KORComponent* base, const char* type)
-    : _refs(1), _base(base), _type(type ? type : "") {}
+    : _base(base), _type(KORTypeTable::Intern(type)), _own{}, _extensions(nullptr), _removed(false) {
+  static_assert(sizeof(KORComponentCore) <= sizeof(KORComponent::_state) &&
+                    alignof(KORComponentCore) <= alignof(void*),
+                "a component's state fits in the component");
+  base->_ownRefs.store(1, std::memory_order_relaxed);
+}
+
+KORBaseUnknown* KORComponentCore::Extension(std::uint32_t number) const noexcept {
+  const std::uintptr_t tag = static_cast<std::uintptr_t>(number + 1) << kNumberShift;
+  for (const auto& own : _own) {
+    const std::uintptr_t word = own.load(std::memory_order_acquire);
+    if (word == 0) return nullptr;  // filled in order: no later extension either
+    if ((word & ~((std::uintptr_t{1} << kNumberShift) - 1)) == tag)
+      return reinterpret_cast<KORBaseUnknown*>(word & ((std::uintptr_t{1} << kNumberShift) - 1));
+  }
+  for (KORBaseUnknown* extension = _extensions.load(std::memory_order_acquire); extension;
+       extension = NextExtension(extension))
+    if (NumberOf(extension) == number) return extension;
+  return nullptr;
+}
 
 HRESULT KORComponentCore::Query(const IID& iid, void** out) {
   if (iid == CLSID_KORBaseUnknown) {
@@ -14,74 +59,105 @@ HRESULT KORComponentCore::Query(const IID& iid, void** out) {
     *out = _base;
     return S_OK;
   }
-  {
-    // A component keeps the answers it gave: its set of interfaces does not change
-    // while it lives, and a repeated query then costs no dictionary lookup.
-    std::lock_guard<std::mutex> lock(_mutex);
-    if (std::find(_removed.begin(), _removed.end(), iid) != _removed.end()) return E_NOINTERFACE;
-    for (const auto& answer : _answers) {
-      if (answer.first == iid) {
-        AddRef();
-        *out = answer.second;
-        return S_OK;
-      }
-    }
-  }
-  KORExtensionFactory factory = KORExtensionDictionary::Find(_type.CastToCharPtr(), iid);
-  if (!factory) return E_NOINTERFACE;
-
-  KORBaseUnknown* extension = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(_mutex);
-    for (auto& entry : _extensions)
-      if (entry.first == factory) extension = entry.second;
-    if (!extension) {
-      // One extension object per factory, so that two interfaces installed with the
-      // same factory yield the same object.
-      extension = factory();
-      if (!extension) return E_OUTOFMEMORY;
-      KORLiveObjects::Remove(extension);
-      Bind(extension, this);
-      _extensions.emplace_back(factory, extension);
-    }
-    _answers.emplace_back(iid, extension);
+  if (_removed.load(std::memory_order_acquire) && IsRemoved(iid)) return E_NOINTERFACE;
+  const KORTypeTable::Answer* answer = KORTypeTable::Of(_type)->Find(iid);
+  if (!answer) return E_NOINTERFACE;
+  KORBaseUnknown* extension = Extension(answer->number);
+  if (!extension) {
+    const HRESULT made = Make(*answer, extension);
+    if (FAILED(made)) return made;
   }
   AddRef();
   *out = extension;
   return S_OK;
 }
 
+HRESULT KORComponentCore::Make(const KORTypeTable::Answer& answer, KORBaseUnknown*& extension) {
+  if (!answer.factory) return E_NOINTERFACE;
+  std::lock_guard<std::recursive_mutex> lock(MakingLock());
+  extension = Extension(answer.number);  // made meanwhile
+  if (extension) return S_OK;
+  extension = answer.factory();
+  if (!extension) return E_OUTOFMEMORY;
+  KORLiveObjects::Remove(extension);
+  Bind(extension, this);
+  extension->_ownRefs.store(answer.number, std::memory_order_relaxed);
+  NextExtension(extension) = _extensions.load(std::memory_order_relaxed);
+  _extensions.store(extension, std::memory_order_release);
+  // The first extensions are found in the component's own words as well.
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(extension);
+  if ((address >> kNumberShift) == 0) {
+    for (auto& own : _own) {
+      if (own.load(std::memory_order_relaxed) != 0) continue;
+      own.store(address | (static_cast<std::uintptr_t>(answer.number + 1) << kNumberShift),
+                std::memory_order_release);
+      break;
+    }
+  }
+  return S_OK;
+}
+
 unsigned long KORComponentCore::Release() noexcept {
-  unsigned long left = --_refs;
+  const unsigned long left = KORRefCount::Decrement(_base->_ownRefs);
   if (left == 0) Destroy();
   return left;
 }
 
 void KORComponentCore::Destroy() noexcept {
-  std::vector<std::pair<KORExtensionFactory, KORBaseUnknown*>> extensions;
-  {
-    std::lock_guard<std::mutex> lock(_mutex);
-    extensions.swap(_extensions);
-    _answers.clear();
+  if (_removed.load(std::memory_order_acquire)) {
+    Removals& r = Removed();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.removed.erase(this);
   }
-  // Extensions go first: they may still look at their component while they die.
-  for (auto it = extensions.rbegin(); it != extensions.rend(); ++it) delete it->second;
-  delete _base;  // the component deletes this core
+  // Extensions go first, the newest first: they may still look at their component
+  // while they die.
+  KORBaseUnknown* extension = _extensions.exchange(nullptr, std::memory_order_acq_rel);
+  for (auto& own : _own) own.store(0, std::memory_order_relaxed);
+  while (extension) {
+    KORBaseUnknown* next = std::exchange(NextExtension(extension), nullptr);
+    delete extension;
+    extension = next;
+  }
+  delete _base;  // which destroys this state with it
+}
+
+bool KORComponentCore::IsKindOf(const char* base, std::size_t length) const {
+  return KORTypeTable::Of(_type)->IsKindOf(base, length);
+}
+
+KORListVal<IID> KORComponentCore::Interfaces() const {
+  KORListVal<IID> result;
+  for (const IID& iid : KORTypeTable::Of(_type)->Interfaces())
+    if (!IsRemoved(iid)) result.Append(iid);
+  return result;
 }
 
 void KORComponentCore::Remove(const IID& iid) {
-  std::lock_guard<std::mutex> lock(_mutex);
-  if (std::find(_removed.begin(), _removed.end(), iid) == _removed.end()) _removed.push_back(iid);
+  Removals& r = Removed();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  std::vector<IID>& removed = r.removed[this];
+  if (std::find(removed.begin(), removed.end(), iid) == removed.end()) removed.push_back(iid);
+  _removed.store(true, std::memory_order_release);
 }
 
 void KORComponentCore::Restore(const IID& iid) {
-  std::lock_guard<std::mutex> lock(_mutex);
-  _removed.erase(std::remove(_removed.begin(), _removed.end(), iid), _removed.end());
+  Removals& r = Removed();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.removed.find(this);
+  if (it == r.removed.end()) return;
+  it->second.erase(std::remove(it->second.begin(), it->second.end(), iid), it->second.end());
+  if (it->second.empty()) {
+    r.removed.erase(it);
+    _removed.store(false, std::memory_order_release);
+  }
 }
 
 bool KORComponentCore::IsRemoved(const IID& iid) const {
-  std::lock_guard<std::mutex> lock(_mutex);
-  return std::find(_removed.begin(), _removed.end(), iid) != _removed.end();
+  if (!_removed.load(std::memory_order_acquire)) return false;
+  Removals& r = Removed();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.removed.find(this);
+  return it != r.removed.end() && std::find(it->second.begin(), it->second.end(), iid) != it->second.end();
 }
 
 namespace {
@@ -179,4 +255,14 @@ HRESULT KORQueryComponent(const KORBaseUnknown* object, const IID& iid, void** o
   KORComponentCore* core = KORComponentCore::Of(object);
   if (!core) return E_NOINTERFACE;
   return core->Query(iid, out);
+}
+
+bool KORComponentIsKindOf(const KORBaseUnknown* object, const char* base, std::size_t length) {
+  const KORComponentCore* core = object ? KORComponentCore::Of(object) : nullptr;
+  return core && base && core->IsKindOf(base, length);
+}
+
+const KORComponent* KORComponentOf(const KORBaseUnknown* object) noexcept {
+  const KORComponentCore* core = object ? KORComponentCore::Of(object) : nullptr;
+  return core ? core->Base() : nullptr;
 }

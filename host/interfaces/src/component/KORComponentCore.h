@@ -1,15 +1,24 @@
-// Internal state of one component: its reference count, its type, its extensions and
-// the interfaces a test removed. Shared by the base object and every extension.
+// Internal state of one component: its type, its extensions and whether a test removed
+// interfaces; it lives inside the component's base object, whose own count is the
+// component's reference count. Shared by the base object and every extension.
+//
+// A query reads without lock and without allocation once the component has made the
+// extension: the type's table says which factory answers the interface, and the
+// component looks the extension of that factory up among those it made, first in a
+// few words of its own (the first extensions made) and then in a list threaded through
+// the extension objects themselves, newest first. A new extension is made under a lock
+// and then published.
 #pragma once
 
 #include <atomic>
-#include <mutex>
+#include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "KORBaseUnknown.h"
 #include "KORComponent.h"
+#include "KORRefCount.h"
+#include "KORTypeTable.h"
 
 class KORComponentCore {
  public:
@@ -18,11 +27,16 @@ class KORComponentCore {
   KORComponentCore& operator=(const KORComponentCore&) = delete;
 
   HRESULT Query(const IID& iid, void** out);
-  unsigned long AddRef() noexcept { return ++_refs; }
+  unsigned long AddRef() noexcept { return KORRefCount::Increment(_base->_ownRefs); }
   unsigned long Release() noexcept;
-  unsigned long RefCount() const noexcept { return _refs.load(); }
+  unsigned long RefCount() const noexcept { return _base->_ownRefs.load(std::memory_order_relaxed); }
   KORComponent* Base() const noexcept { return _base; }
-  const KORString& Type() const noexcept { return _type; }
+  const KORString& Type() const noexcept { return _type->name; }
+  // Whether base (length characters) names the component's type or one of its
+  // ancestors. Lock-free.
+  bool IsKindOf(const char* base, std::size_t length) const;
+  // The interfaces the component answers for now.
+  KORListVal<IID> Interfaces() const;
 
   void Remove(const IID& iid);
   void Restore(const IID& iid);
@@ -36,15 +50,29 @@ class KORComponentCore {
   static KORBaseUnknown*& LiveNext(KORBaseUnknown* object) noexcept { return object->_liveNext; }
 
  private:
+  // An extension is out of the list of live objects and counts no references of its
+  // own: its link holds the next extension of its component, and its count the number
+  // of the factory that made it.
+  static KORBaseUnknown*& NextExtension(KORBaseUnknown* extension) noexcept {
+    return extension->_liveNext;
+  }
+  static unsigned long NumberOf(const KORBaseUnknown* extension) noexcept {
+    return extension->_ownRefs.load(std::memory_order_relaxed);
+  }
+  // A word of the component's own: an extension's address with its factory's number
+  // plus one in the top bits, or 0.
+  static constexpr int kNumberShift = 48;
+  static constexpr int kOwnWords = 3;
+
+  KORBaseUnknown* Extension(std::uint32_t number) const noexcept;
+  HRESULT Make(const KORTypeTable::Answer& answer, KORBaseUnknown*& extension);
   void Destroy() noexcept;
 
-  std::atomic<unsigned long> _refs;
   KORComponent* _base;
-  KORString _type;
-  mutable std::mutex _mutex;
-  std::vector<std::pair<KORExtensionFactory, KORBaseUnknown*>> _extensions;
-  std::vector<std::pair<IID, KORBaseUnknown*>> _answers;  // interface -> extension given
-  std::vector<IID> _removed;
+  KORTypeRecord* _type;
+  std::atomic<std::uintptr_t> _own[kOwnWords];  // filled in order
+  std::atomic<KORBaseUnknown*> _extensions;     // every extension, the newest first
+  std::atomic<bool> _removed;                   // whether a test removed interfaces
 };
 
 // The registry of live objects (base objects of components and standalone objects): a

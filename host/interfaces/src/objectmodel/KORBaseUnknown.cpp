@@ -6,6 +6,7 @@
 #include "KORHostFaultHook.h"
 #include "KORInterfaceImpl.h"
 #include "KORMetaClass.h"
+#include "KORRefCount.h"
 
 const CLSID CLSID_KORBaseUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_KORBaseUnknown = CLSID_KORBaseUnknown;
@@ -39,12 +40,12 @@ HRESULT KORBaseUnknown::QueryInterface(const IID& iid, void** out) {
 
 unsigned long KORBaseUnknown::AddRef() {
   if (_core) return _core->AddRef();
-  return ++_ownRefs;
+  return KORRefCount::Increment(_ownRefs);
 }
 
 unsigned long KORBaseUnknown::Release() {
   if (_core) return _core->Release();
-  unsigned long left = --_ownRefs;
+  const unsigned long left = KORRefCount::Decrement(_ownRefs);
   if (left == 0) delete this;
   return left;
 }

@@ -41,6 +41,17 @@ void KORBaseUnknown_var::Clear() noexcept {
   if (KORBaseUnknown* old = std::exchange(_ptr, nullptr)) old->Release();
 }
 
+void KORBaseUnknown_var::AttachQueried(KORBaseUnknown* object, const IID& iid) {
+  if (Holds(iid)) {
+    Reset(object);
+    return;
+  }
+  KORBaseUnknown_var taken(KORAttach, object);  // let go of once cast
+  __CastTo(object);
+}
+
+bool KORBaseUnknown_var::Holds(const IID&) const noexcept { return true; }
+
 void KORBaseUnknown_var::__CastTo(KORBaseUnknown* object) {
   if (object) object->AddRef();
   Reset(object);

@@ -1,24 +1,18 @@
 #include "KOROmxSet.h"
 
+#include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "KORBaseUnknown.h"
 #include "KORHostFaultHook.h"
 
-// Items in insertion order, indexed by the manager's hash.
-class KOROmxSetState {
- public:
-  std::vector<const void*> items;
-  std::unordered_multimap<std::size_t, std::size_t> index;  // hash -> position in items
-};
-
 KOROmxCollecManager::~KOROmxCollecManager() = default;
 
 namespace {
 
-class ComponentManager : public KOROmxCollecManager {
+class ComponentManager final : public KOROmxCollecManager {
  public:
   std::size_t Hash(const void* item) const override { return std::hash<const void*>()(item); }
   bool Equal(const void* a, const void* b) const override { return a == b; }
@@ -31,6 +25,43 @@ class ComponentManager : public KOROmxCollecManager {
 };
 
 }  // namespace
+
+// Items in insertion order, and an open-addressing index over them: positions in
+// items plus one (0 marks a free slot), at least every second slot free.
+class KOROmxSetState {
+ public:
+  std::vector<const void*> items;
+  std::vector<std::size_t> index;
+
+  // Spreads the manager's hash over the slots: a pointer's hash is its address, whose
+  // low bits are all alike.
+  static std::size_t Slot(std::size_t hash, std::size_t mask) noexcept {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> 32) &
+           mask;
+  }
+  // Where item is, or the free slot where it goes. Manager is the manager's own class
+  // where it is known, so that its hash and comparison are inline.
+  template <class Manager>
+  std::size_t Find(const Manager& manager, const void* item, std::size_t hash) const {
+    const std::size_t mask = index.size() - 1;
+    std::size_t at = Slot(hash, mask);
+    while (index[at] != 0 && !manager.Equal(items[index[at] - 1], item)) at = (at + 1) & mask;
+    return at;
+  }
+  void Grow(const KOROmxCollecManager& manager) {
+    std::vector<std::size_t> old(index.empty() ? 16 : 2 * index.size(), 0);
+    old.swap(index);
+    const std::size_t mask = index.size() - 1;
+    for (std::size_t position : old) {
+      if (position == 0) continue;
+      std::size_t at = Slot(manager.Hash(items[position - 1]), mask);
+      while (index[at] != 0) at = (at + 1) & mask;
+      index[at] = position;
+    }
+  }
+};
+
+
 
 KOROmxCollecManager& com_manager() {
   static ComponentManager* const manager = new ComponentManager;
@@ -48,28 +79,25 @@ KOROmxBaseSet::~KOROmxBaseSet() { delete _state; }
 
 const void* KOROmxBaseSet::InsertItem(KOROmxCollecManager& manager, const void* item, int, int) {
   KORHostFaults::Enter("KOROmxBaseSet::InsertItem");
-  std::size_t hash = manager.Hash(item);
-  auto range = _state->index.equal_range(hash);
-  for (auto it = range.first; it != range.second; ++it) {
-    const void* present = _state->items[it->second];
-    if (manager.Equal(present, item)) return present;
+  KOROmxSetState& s = *_state;
+  if (2 * (s.items.size() + 1) > s.index.size()) s.Grow(manager);
+  std::size_t at;
+  if (typeid(manager) == typeid(ComponentManager)) {
+    const auto& components = static_cast<const ComponentManager&>(manager);
+    at = s.Find(components, item, components.Hash(item));
+  } else {
+    at = s.Find(manager, item, manager.Hash(item));
   }
-  _state->items.push_back(item);
-  try {
-    _state->index.emplace(hash, _state->items.size() - 1);
-  } catch (...) {
-    _state->items.pop_back();
-    throw;
-  }
+  if (s.index[at] != 0) return s.items[s.index[at] - 1];
+  s.items.push_back(item);
+  s.index[at] = s.items.size();
   manager.Hold(item);
   return nullptr;
 }
 
 int KOROmxBaseSet::Contains(KOROmxCollecManager& manager, const void* item) const {
-  auto range = _state->index.equal_range(manager.Hash(item));
-  for (auto it = range.first; it != range.second; ++it)
-    if (manager.Equal(_state->items[it->second], item)) return 1;
-  return 0;
+  if (_state->index.empty()) return 0;
+  return _state->index[_state->Find(manager, item, manager.Hash(item))] != 0;
 }
 
 int KOROmxBaseSet::Size() const noexcept { return static_cast<int>(_state->items.size()); }

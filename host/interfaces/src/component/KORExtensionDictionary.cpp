@@ -1,0 +1,78 @@
+#include <cstring>
+
+#include "KORComponent.h"
+#include "KORTypeTable.h"
+
+void KORExtensionDictionary::DeclareType(const char* type, const char* parentType) {
+  std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
+  KORTypeRecord* record = KORTypeTable::InternLocked(type);
+  record->known = true;
+  const bool noParent = !parentType || !*parentType;
+  record->parent = noParent ? nullptr : KORTypeTable::InternLocked(parentType);
+  KORTypeTable::ChangedLocked();
+}
+
+bool KORExtensionDictionary::IsDeclared(const char* type) {
+  const KORTypeRecord* record = KORTypeTable::Find(type);
+  std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
+  return record && record->known;
+}
+
+bool KORExtensionDictionary::IsKindOf(const char* type, const char* base) {
+  KORTypeRecord* record = KORTypeTable::Find(type);
+  return record && base && KORTypeTable::Of(record)->IsKindOf(base, std::strlen(base));
+}
+
+KORListVal<KORString> KORExtensionDictionary::TypeChain(const char* type) {
+  KORListVal<KORString> chain;
+  KORTypeRecord* record = KORTypeTable::Find(type);
+  if (!record) {
+    // A type the dictionary has never heard of is a chain of its own.
+    if (type && *type) chain.Append(KORString(type));
+    return chain;
+  }
+  for (const KORTypeRecord* link : KORTypeTable::Of(record)->Chain()) chain.Append(link->name);
+  return chain;
+}
+
+void KORExtensionDictionary::Install(const char* type, const IID& iid, KORExtensionFactory factory) {
+  std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
+  KORTypeRecord* record = KORTypeTable::InternLocked(type);
+  record->known = true;
+  KORTypeTable::ChangedLocked();
+  for (auto& entry : record->installed) {
+    if (entry.first == iid) {
+      entry.second = factory;
+      return;
+    }
+  }
+  record->installed.emplace_back(iid, factory);
+}
+
+void KORExtensionDictionary::Uninstall(const char* type, const IID& iid) {
+  std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
+  KORTypeRecord* record = KORTypeTable::InternLocked(type);
+  if (!record->known) return;
+  auto& installed = record->installed;
+  for (auto e = installed.begin(); e != installed.end(); ++e) {
+    if (e->first == iid) {
+      installed.erase(e);
+      KORTypeTable::ChangedLocked();
+      return;
+    }
+  }
+}
+
+KORExtensionFactory KORExtensionDictionary::Find(const char* type, const IID& iid) {
+  KORTypeRecord* record = KORTypeTable::Find(type);
+  if (!record) return nullptr;
+  const KORTypeTable::Answer* answer = KORTypeTable::Of(record)->Find(iid);
+  return answer ? answer->factory : nullptr;
+}
+
+KORListVal<IID> KORExtensionDictionary::InterfacesOf(const char* type) {
+  KORListVal<IID> interfaces;
+  if (KORTypeRecord* record = KORTypeTable::Find(type))
+    for (const IID& iid : KORTypeTable::Of(record)->Interfaces()) interfaces.Append(iid);
+  return interfaces;
+}
