@@ -6,7 +6,6 @@
 
 #include "KOROMModule.h"
 #include "KORPSSession.h"
-#include "PSChecker.h"
 #include "PSInput.h"
 #include "PSJsonReader.h"
 #include "PSSessionBuilder.h"
@@ -22,11 +21,6 @@
 #endif
 
 namespace {
-
-// The library walks the references below a product recursively, one call level per
-// reference on a chain: deeper structures are refused rather than left to overflow the
-// stack (the command's stack holds this depth on every platform it is built for).
-constexpr std::size_t kMaxDepth = 10000;
 
 // Below these sizes a load is quick enough to need no progress line.
 constexpr std::size_t kProgressFrom = 20000;              // objects
@@ -126,12 +120,6 @@ void VeltraneWorkspace::Open(const std::string& file) {
                       std::to_string(done) + " of " + std::to_string(all) + " objects)");
       };
     PSSessionBuilder::Build(structure, *session, origin, ExampleTypes(), building);
-    // The builder has checked the structure, so it has no cycle.
-    const std::size_t depth = PSChecker::Depth(structure);
-    if (depth > kMaxDepth)
-      throw ProductStructureError(origin + ": the structure is " + std::to_string(depth) +
-                                  " references deep; veltrane reads at most " +
-                                  std::to_string(kMaxDepth));
     _session = std::move(session);
     _origin = origin;
     _root = structure.root;
