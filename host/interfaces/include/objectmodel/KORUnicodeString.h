@@ -12,7 +12,9 @@
 
 #include "KORHostExport.h"
 
-// Characters and their count, with a terminating null; no buffer for the empty text.
+// Characters and their count, with a terminating null. A text of up to kInline
+// characters (a type or attribute name, say) is kept in the buffer itself, so that
+// making one costs no allocation; a longer one in the host's memory.
 class KORTextBuffer {
  public:
   KOR_HOST_API KORTextBuffer() noexcept;
@@ -27,7 +29,9 @@ class KORTextBuffer {
   // The length of a null-terminated text, 0 for null.
   KOR_HOST_API static int LengthOf(const char* text) noexcept;
 
-  const char* Chars() const noexcept { return _text ? _text : ""; }
+  static constexpr int kInline = 23;
+
+  const char* Chars() const noexcept { return _length <= kInline ? _shortText : _text; }
   int Length() const noexcept { return _length; }
   KOR_HOST_API bool Equals(const char* text, int length) const noexcept;
   // Adds the first length characters of text at the end.
@@ -36,7 +40,14 @@ class KORTextBuffer {
   KOR_HOST_API void Resize(int length, char fill);
 
  private:
-  char* _text;  // null-terminated, or null when empty
+  // Makes this buffer hold the first length characters of text; it holds nothing yet.
+  void Take(const char* text, int length);
+  void Free() noexcept;
+
+  union {
+    char* _text;                 // null-terminated, when longer than kInline
+    char _shortText[kInline + 1];   // null-terminated, otherwise
+  };
   int _length;
 };
 

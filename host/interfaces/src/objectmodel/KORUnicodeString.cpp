@@ -4,48 +4,64 @@
 #include <cstring>
 #include <utility>
 
-namespace {
+KORTextBuffer::KORTextBuffer() noexcept : _shortText{}, _length(0) {}
 
-char* CopyText(const char* text, int length) {
-  if (!text || length <= 0) return nullptr;
-  char* copy = new char[static_cast<std::size_t>(length) + 1];
-  std::memcpy(copy, text, static_cast<std::size_t>(length));
-  copy[length] = '\0';
-  return copy;
+void KORTextBuffer::Take(const char* text, int length) {
+  if (!text || length <= 0) {
+    _shortText[0] = '\0';
+    _length = 0;
+    return;
+  }
+  char* to = _shortText;
+  if (length > kInline) {
+    to = new char[static_cast<std::size_t>(length) + 1];
+    _text = to;
+  }
+  std::memcpy(to, text, static_cast<std::size_t>(length));
+  to[length] = '\0';
+  _length = length;
 }
 
-}  // namespace
+void KORTextBuffer::Free() noexcept {
+  if (_length > kInline) delete[] _text;
+  _shortText[0] = '\0';
+  _length = 0;
+}
 
-KORTextBuffer::KORTextBuffer() noexcept : _text(nullptr), _length(0) {}
+KORTextBuffer::KORTextBuffer(const char* text, int length) : _shortText{}, _length(0) {
+  Take(text, length);
+}
 
-KORTextBuffer::KORTextBuffer(const char* text, int length)
-    : _text(CopyText(text, length)), _length(_text ? length : 0) {}
+KORTextBuffer::KORTextBuffer(const KORTextBuffer& other) : _shortText{}, _length(0) {
+  Take(other.Chars(), other._length);
+}
 
-KORTextBuffer::KORTextBuffer(const KORTextBuffer& other) : KORTextBuffer(other._text, other._length) {}
-
-KORTextBuffer::KORTextBuffer(KORTextBuffer&& other) noexcept
-    : _text(std::exchange(other._text, nullptr)), _length(std::exchange(other._length, 0)) {}
+KORTextBuffer::KORTextBuffer(KORTextBuffer&& other) noexcept : _shortText{}, _length(0) {
+  *this = std::move(other);
+}
 
 KORTextBuffer& KORTextBuffer::operator=(const KORTextBuffer& other) {
   if (this != &other) {
-    char* copy = CopyText(other._text, other._length);
-    delete[] _text;
-    _text = copy;
-    _length = copy ? other._length : 0;
+    KORTextBuffer copy(other);
+    *this = std::move(copy);
   }
   return *this;
 }
 
 KORTextBuffer& KORTextBuffer::operator=(KORTextBuffer&& other) noexcept {
   if (this != &other) {
-    delete[] _text;
-    _text = std::exchange(other._text, nullptr);
+    Free();
+    if (other._length > kInline)
+      _text = std::exchange(other._text, nullptr);
+    else
+      std::memcpy(_shortText, other._shortText, sizeof _shortText);
     _length = std::exchange(other._length, 0);
+    other._shortText[0] = '\0';
   }
   return *this;
 }
 
-KORTextBuffer::~KORTextBuffer() { delete[] _text; }
+KORTextBuffer::~KORTextBuffer() { Free(); }
 
 int KORTextBuffer::LengthOf(const char* text) noexcept {
   return text ? static_cast<int>(std::strlen(text)) : 0;
@@ -53,34 +69,24 @@ int KORTextBuffer::LengthOf(const char* text) noexcept {
 
 bool KORTextBuffer::Equals(const char* text, int length) const noexcept {
   return length == _length &&
-         (length == 0 || std::memcmp(_text, text, static_cast<std::size_t>(length)) == 0);
+         (length == 0 || std::memcmp(Chars(), text, static_cast<std::size_t>(length)) == 0);
 }
 
 void KORTextBuffer::Append(const char* text, int length) {
   if (!text || length <= 0) return;
-  char* joined = new char[static_cast<std::size_t>(_length) + static_cast<std::size_t>(length) + 1];
-  if (_length > 0) std::memcpy(joined, _text, static_cast<std::size_t>(_length));
-  std::memcpy(joined + _length, text, static_cast<std::size_t>(length));
-  joined[_length + length] = '\0';
-  delete[] _text;
-  _text = joined;
-  _length += length;
+  std::string joined(Chars(), static_cast<std::size_t>(_length));
+  joined.append(text, static_cast<std::size_t>(length));
+  KORTextBuffer made(joined.data(), static_cast<int>(joined.size()));
+  *this = std::move(made);
 }
 
 void KORTextBuffer::Resize(int length, char fill) {
   if (length < 0) length = 0;
   if (length == _length) return;
-  char* resized = nullptr;
-  if (length > 0) {
-    resized = new char[static_cast<std::size_t>(length) + 1];
-    const int kept = length < _length ? length : _length;
-    if (kept > 0) std::memcpy(resized, _text, static_cast<std::size_t>(kept));
-    std::memset(resized + kept, fill, static_cast<std::size_t>(length - kept));
-    resized[length] = '\0';
-  }
-  delete[] _text;
-  _text = resized;
-  _length = length;
+  std::string resized(Chars(), static_cast<std::size_t>(length < _length ? length : _length));
+  resized.resize(static_cast<std::size_t>(length), fill);
+  KORTextBuffer made(resized.data(), length);
+  *this = std::move(made);
 }
 
 int KORUnicodeString::Compare(const KORUnicodeString& other) const {
