@@ -191,11 +191,22 @@ TEST_F(ProductChildren, AComponentWithoutProductsOrObjectHasNoReferences) {
   }
 }
 
+// Under the sanitizers every allocation costs tens of times as much, and the chain is
+// two million objects and four million extensions: there it is shorter, though still
+// far deeper than a walk of one call level per reference could go on this stack.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kChainDepth = 50000;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr int kChainDepth = 100000;
+#else
+constexpr int kChainDepth = 1000000;
+#endif
+
 // The walk keeps its levels on the heap: a chain of a million references is walked on
 // a stack of 256 KiB, which a walk of one call level per reference would overflow
 // before its first few thousand.
 TEST_F(ProductChildren, AChainAMillionReferencesDeepCompletesInASmallStack) {
-  const int depth = 1000000;
+  const int depth = kChainDepth;
   KORTestKit::TestSession chain;
   chain.Reference("r0", "VltProduct");
   for (int k = 1; k <= depth; ++k) {

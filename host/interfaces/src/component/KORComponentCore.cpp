@@ -188,7 +188,7 @@ InterfaceNameTable& Names() {
 
 void KORLiveObjects::Add(KORBaseUnknown* object) noexcept {
   LiveList& live = Live();
-  std::lock_guard<std::mutex> lock(live.mutex);
+  KORRefCount::LockUnlessAlone<std::mutex> lock(live.mutex);
   if (KORComponentCore::LivePrevious(object) || live.first == object) return;
   KORComponentCore::LiveNext(object) = live.first;
   if (live.first) KORComponentCore::LivePrevious(live.first) = object;
@@ -198,7 +198,7 @@ void KORLiveObjects::Add(KORBaseUnknown* object) noexcept {
 
 void KORLiveObjects::Remove(KORBaseUnknown* object) noexcept {
   LiveList& live = Live();
-  std::lock_guard<std::mutex> lock(live.mutex);
+  KORRefCount::LockUnlessAlone<std::mutex> lock(live.mutex);
   KORBaseUnknown*& previous = KORComponentCore::LivePrevious(object);
   KORBaseUnknown*& next = KORComponentCore::LiveNext(object);
   if (!previous && live.first != object) return;  // not in the list

@@ -48,8 +48,13 @@ KORTypeRecord* KORTypeTable::InternLocked(const char* type) {
 }
 
 KORTypeRecord* KORTypeTable::Intern(const char* type) {
+  // Components come in runs of one type: the record this thread found last is checked
+  // first, without the lock (records never change their name nor go away).
+  thread_local KORTypeRecord* last = nullptr;
+  if (last && last->name == (type ? type : "")) return last;
   std::unique_lock<std::mutex> lock = Lock();
-  return InternLocked(type);
+  last = InternLocked(type);
+  return last;
 }
 
 KORTypeRecord* KORTypeTable::Find(const char* type) {

@@ -1,4 +1,5 @@
-// Reference counts of the object model, for the host's own sources.
+// Reference counts of the object model, and the locks of its own bookkeeping, for the
+// host's own sources.
 //
 // A count is shared by every thread that holds the object, so it changes atomically.
 // While the process has a single thread, though, it changes with a plain load and
@@ -45,5 +46,24 @@ inline unsigned long Decrement(std::atomic<unsigned long>& count) noexcept {
   }
   return count.fetch_sub(1, std::memory_order_acq_rel) - 1;
 }
+
+// Locks a mutex for its lifetime unless the process has a single thread: then no other
+// thread can hold the mutex, nor start before the holder lets go, as long as the code
+// under the lock starts no thread (it must not: no code of a module may run under it).
+template <class Mutex>
+class LockUnlessAlone {
+ public:
+  explicit LockUnlessAlone(Mutex& mutex) : _mutex(SingleThreaded() ? nullptr : &mutex) {
+    if (_mutex) _mutex->lock();
+  }
+  ~LockUnlessAlone() {
+    if (_mutex) _mutex->unlock();
+  }
+  LockUnlessAlone(const LockUnlessAlone&) = delete;
+  LockUnlessAlone& operator=(const LockUnlessAlone&) = delete;
+
+ private:
+  Mutex* _mutex;
+};
 
 }  // namespace KORRefCount
