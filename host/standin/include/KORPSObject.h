@@ -30,10 +30,10 @@ class KOR_STANDIN_API KORPSObject final : public KORComponent {
   const std::string& Id() const noexcept { return _id; }
   const std::string& Name() const noexcept { return _name; }
   // The father reference of an instance or representation instance; null otherwise.
-  KORPSObject* Father() const noexcept { return _father; }
+  KORPSObject* Father() const noexcept { return IsPlaced() ? _links.father : nullptr; }
   // The reference an instance instantiates, or the representation reference of a
   // representation instance; null otherwise.
-  KORPSObject* Instantiated() const noexcept { return _instantiated; }
+  KORPSObject* Instantiated() const noexcept { return IsPlaced() ? _links.instantiated : nullptr; }
   // The placement of an instance in its father; the identity for other kinds.
   const KORMathTransformation& Placement() const noexcept;
   KORPSSession* Session() const noexcept { return _session; }
@@ -41,13 +41,13 @@ class KOR_STANDIN_API KORPSObject final : public KORComponent {
   // The objects (instances and representation instances) whose father this reference
   // is: the first, the last, and after each the next one, in creation order. Null for
   // other kinds and after the last.
-  KORPSObject* FirstChild() const noexcept { return _heads ? _heads->firstChild : nullptr; }
-  KORPSObject* LastChild() const noexcept { return _heads ? _heads->lastChild : nullptr; }
-  KORPSObject* NextSibling() const noexcept { return _nextSibling; }
+  KORPSObject* FirstChild() const noexcept { return IsHead() ? _heads.firstChild : nullptr; }
+  KORPSObject* LastChild() const noexcept { return IsHead() ? _heads.lastChild : nullptr; }
+  KORPSObject* NextSibling() const noexcept { return IsPlaced() ? _links.nextSibling : nullptr; }
   // The instances of this reference, as the children are listed.
-  KORPSObject* FirstInstance() const noexcept { return _heads ? _heads->firstInstance : nullptr; }
-  KORPSObject* LastInstance() const noexcept { return _heads ? _heads->lastInstance : nullptr; }
-  KORPSObject* NextInstance() const noexcept { return _nextInstance; }
+  KORPSObject* FirstInstance() const noexcept { return IsHead() ? _heads.firstInstance : nullptr; }
+  KORPSObject* LastInstance() const noexcept { return IsHead() ? _heads.lastInstance : nullptr; }
+  KORPSObject* NextInstance() const noexcept { return IsPlaced() ? _links.nextInstance : nullptr; }
 
   // Sets (or replaces) the attribute name; attributes keep the order of first setting.
   // Setting and finding cost the same whatever the number of attributes.
@@ -68,13 +68,26 @@ class KOR_STANDIN_API KORPSObject final : public KORComponent {
 
  private:
   friend class KORPSSession;
+  // What places an instance or a representation instance in the structure.
+  struct Links {
+    KORPSObject* father;        // one reference held
+    KORPSObject* instantiated;  // one reference held
+    KORPSObject* nextSibling;   // the next object under the same father, lent
+    KORPSObject* nextInstance;  // the next instance of the same reference, lent
+  };
+  // The lists that a reference heads, lent.
   struct Heads {
-    KORPSObject* firstChild = nullptr;
-    KORPSObject* lastChild = nullptr;
-    KORPSObject* firstInstance = nullptr;
-    KORPSObject* lastInstance = nullptr;
+    KORPSObject* firstChild;
+    KORPSObject* lastChild;
+    KORPSObject* firstInstance;
+    KORPSObject* lastInstance;
   };
   struct AttributeTable;  // the attributes and the read-only marks, made on first use
+
+  bool IsPlaced() const noexcept {
+    return _kind == KORPSKind::Instance || _kind == KORPSKind::RepInstance;
+  }
+  bool IsHead() const noexcept { return _kind == KORPSKind::Reference; }
 
   KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, std::string id,
               std::string name, KORPSObject* father, KORPSObject* instantiated,
@@ -87,11 +100,10 @@ class KOR_STANDIN_API KORPSObject final : public KORComponent {
   KORPSKind _kind;
   std::string _id;
   std::string _name;
-  KORPSObject* _father;        // one reference held, or null
-  KORPSObject* _instantiated;  // one reference held, or null
-  KORPSObject* _nextSibling = nullptr;   // lent
-  KORPSObject* _nextInstance = nullptr;  // lent
-  std::unique_ptr<Heads> _heads;                     // references only
+  union {
+    Links _links;  // an instance or a representation instance
+    Heads _heads;  // a reference (all null for a representation reference)
+  };
   std::unique_ptr<KORMathTransformation> _placement;  // null: the identity
   std::unique_ptr<AttributeTable> _attributes;
 };

@@ -47,33 +47,36 @@ KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type
       _kind(kind),
       _id(std::move(id)),
       _name(std::move(name)),
-      _father(father),
-      _instantiated(instantiated) {
-  if (kind == KORPSKind::Reference || kind == KORPSKind::RepReference) _heads.reset(new Heads);
+      _heads{nullptr, nullptr, nullptr, nullptr} {
+  if (IsPlaced()) {
+    _links = Links{father, instantiated, nullptr, nullptr};
+    if (father) father->AddRef();
+    if (instantiated) instantiated->AddRef();
+  }
   // Most placements of a structure are the identity, which every object shares; others
   // are kept exactly as given.
   if (std::memcmp(&placement, &Identity(), sizeof(KORMathTransformation)) != 0)
     _placement.reset(new KORMathTransformation(placement));
-  if (_father) _father->AddRef();
-  if (_instantiated) _instantiated->AddRef();
 }
 
 KORPSObject::~KORPSObject() {
-  if (KORPSObject* father = std::exchange(_father, nullptr)) father->Release();
-  if (KORPSObject* instantiated = std::exchange(_instantiated, nullptr)) instantiated->Release();
+  if (!IsPlaced()) return;
+  if (KORPSObject* father = std::exchange(_links.father, nullptr)) father->Release();
+  if (KORPSObject* instantiated = std::exchange(_links.instantiated, nullptr))
+    instantiated->Release();
 }
 
 void KORPSObject::Adopt(KORPSObject* child) {
-  Heads& heads = *_heads;
+  Heads& heads = _heads;
   if (heads.lastChild)
-    heads.lastChild->_nextSibling = child;
+    heads.lastChild->_links.nextSibling = child;
   else
     heads.firstChild = child;
   heads.lastChild = child;
   if (child->_kind != KORPSKind::Instance) return;
-  Heads& of = *child->_instantiated->_heads;
+  Heads& of = child->_links.instantiated->_heads;
   if (of.lastInstance)
-    of.lastInstance->_nextInstance = child;
+    of.lastInstance->_links.nextInstance = child;
   else
     of.firstInstance = child;
   of.lastInstance = child;

@@ -7,7 +7,7 @@
 KORComponent* KORComponent::Create(const char* type) { return new KORComponent(type); }
 
 KORComponent::KORComponent(const char* type) {
-  KORComponentCore::Bind(this, new (_state) KORComponentCore(this, type));
+  KORComponentCore::Bind(this, new (_state) KORComponentCore(type));
 }
 
 KORComponent::~KORComponent() {

@@ -31,12 +31,15 @@ Removals& Removed() {
 
 }  // namespace
 
-KORComponentCore::KORComponentCore(KORComponent* base, const char* type)
-    : _base(base), _type(KORTypeTable::Intern(type)), _own{}, _extensions(nullptr), _removed(false) {
+KORComponentCore::KORComponentCore(const char* type)
+    : _type(KORTypeTable::Intern(type)), _own{}, _extensions(nullptr), _removed(false) {
   static_assert(sizeof(KORComponentCore) <= sizeof(KORComponent::_state) &&
                     alignof(KORComponentCore) <= alignof(void*),
                 "a component's state fits in the component");
-  base->_ownRefs.store(1, std::memory_order_relaxed);
+  // The state follows the base object with nothing between: Base() counts on it.
+  static_assert(sizeof(KORComponent) == sizeof(KORBaseUnknown) + sizeof(KORComponent::_state),
+                "a component is its base object and its state");
+  Base()->_ownRefs.store(1, std::memory_order_relaxed);
 }
 
 KORBaseUnknown* KORComponentCore::Extension(std::uint32_t number) const noexcept {
@@ -56,7 +59,7 @@ KORBaseUnknown* KORComponentCore::Extension(std::uint32_t number) const noexcept
 HRESULT KORComponentCore::Query(const IID& iid, void** out) {
   if (iid == CLSID_KORBaseUnknown) {
     AddRef();
-    *out = _base;
+    *out = Base();
     return S_OK;
   }
   if (_removed.load(std::memory_order_acquire) && IsRemoved(iid)) return E_NOINTERFACE;
@@ -98,7 +101,7 @@ HRESULT KORComponentCore::Make(const KORTypeTable::Answer& answer, KORBaseUnknow
 }
 
 unsigned long KORComponentCore::Release() noexcept {
-  const unsigned long left = KORRefCount::Decrement(_base->_ownRefs);
+  const unsigned long left = KORRefCount::Decrement(Base()->_ownRefs);
   if (left == 0) Destroy();
   return left;
 }
@@ -118,7 +121,7 @@ void KORComponentCore::Destroy() noexcept {
     delete extension;
     extension = next;
   }
-  delete _base;  // which destroys this state with it
+  delete Base();  // which destroys this state with it
 }
 
 bool KORComponentCore::IsKindOf(const char* base, std::size_t length) const {

@@ -22,15 +22,21 @@
 
 class KORComponentCore {
  public:
-  KORComponentCore(KORComponent* base, const char* type);
+  // Made inside the component's base object, as its last member.
+  explicit KORComponentCore(const char* type);
   KORComponentCore(const KORComponentCore&) = delete;
   KORComponentCore& operator=(const KORComponentCore&) = delete;
 
   HRESULT Query(const IID& iid, void** out);
-  unsigned long AddRef() noexcept { return KORRefCount::Increment(_base->_ownRefs); }
+  unsigned long AddRef() noexcept { return KORRefCount::Increment(Base()->_ownRefs); }
   unsigned long Release() noexcept;
-  unsigned long RefCount() const noexcept { return _base->_ownRefs.load(std::memory_order_relaxed); }
-  KORComponent* Base() const noexcept { return _base; }
+  unsigned long RefCount() const noexcept { return Base()->_ownRefs.load(std::memory_order_relaxed); }
+  // The component whose state this is: the state is the component's last member, right
+  // after its base object (KORComponentCore's constructor checks the layout).
+  KORComponent* Base() const noexcept {
+    return reinterpret_cast<KORComponent*>(
+        reinterpret_cast<char*>(const_cast<KORComponentCore*>(this)) - sizeof(KORBaseUnknown));
+  }
   const KORString& Type() const noexcept { return _type->name; }
   // Whether base (length characters) names the component's type or one of its
   // ancestors. Lock-free.
@@ -68,7 +74,6 @@ class KORComponentCore {
   HRESULT Make(const KORTypeTable::Answer& answer, KORBaseUnknown*& extension);
   void Destroy() noexcept;
 
-  KORComponent* _base;
   KORTypeRecord* _type;
   std::atomic<std::uintptr_t> _own[kOwnWords];  // filled in order
   std::atomic<KORBaseUnknown*> _extensions;     // every extension, the newest first
