@@ -4,7 +4,8 @@
 # the host's interfaces (Veltrane::Host, and the given libraries privately), named
 # <name>.dll on Windows (no "lib" prefix, as KOROMModuleLoader::Load("<name>") looks for
 # it) and lib<name>.so elsewhere, and on ELF linked with the placement of its
-# registration table ("vrkom", from KORModuleFrame.h) inside the RELRO segment. It also
+# registration table ("vrkom", from KORModuleFrame.h) inside the RELRO segment; a mingw
+# module exports only what it marks for export. It also
 # adds the test <name>.frame, which reads the built module from outside and checks its
 # frame (ctest runs it where testing is enabled). The sources use KOR_MODULE_FRAME once.
 include_guard(GLOBAL)
@@ -30,6 +31,9 @@ function(veltrane_add_module name)
       get_filename_component(llvm_bin "${CMAKE_LINKER}" DIRECTORY)
       set(environment "LLVM_BIN=${llvm_bin}")
     else()
+      # GNU ld exports every symbol of a DLL that marks none for export, the static
+      # runtime's (_Unwind_*, pthread_*) included: a module exports what it marks only.
+      target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
       set(check ${_VELTRANE_MODULE_FILES}/check_frame_pe.sh)
       set(environment "OBJDUMP=${CMAKE_OBJDUMP}")
     endif()

@@ -4,7 +4,8 @@
 # - it holds a null start marker, the address of the module's registration function and a
 #   null end marker, and the base relocation table relocates the middle entry only (the
 #   loader rebases it when the DLL does not load at its preferred base);
-# - that function is not exported.
+# - that function is not exported, and nothing of the static runtime is (GNU ld exports
+#   every symbol of a DLL that marks none, unless told not to).
 # Usage: check_frame_pe.sh <dll> [name]; with name, the registration function's symbol
 # must contain it. OBJDUMP names the objdump to use (nm is taken beside it).
 set -u
@@ -63,12 +64,18 @@ read -r roff rtype <<<"$relocs"
 [ "${roff:-}" = 8 ] || problem "the relocated entry is at offset ${roff:-none}, not 8"
 [ "${rtype:-}" = DIR64 ] || problem "the middle entry's relocation is ${rtype:-none}, not DIR64"
 
+exports=$(echo "$private" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+  awk '/^\t\[/ { print $NF }')
 if [ -n "$fn" ]; then
   [ -z "$want" ] || [[ "$fn" == *"$want"* ]] ||
     problem "the registration function is $fn, not one named after $want"
-  echo "$private" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk '/^\t\[/ { print $NF }' |
-    grep -qxF "$fn" && problem "the registration function $fn is exported"
+  echo "$exports" | grep -qxF "$fn" && problem "the registration function $fn is exported"
 fi
+runtime=$(echo "$exports" |
+  grep -E '^(_Unwind_|_GCC_|__emutls_|_?_?pthread_|sched_|__cxa_|__gxx_|_ZSt|_ZNSt|_ZNKSt)' || true)
+[ -z "$runtime" ] ||
+  problem "exports $(echo "$runtime" | grep -c .) names of the static runtime ($(echo "$runtime" |
+    head -3 | tr '\n' ' ')...): link it with -Wl,--exclude-all-symbols, as veltrane_add_module() does"
 
 [ $fail -eq 0 ] && echo "module frame checks passed: $dll (registration function $fn)"
 exit $fail

@@ -39,6 +39,16 @@ TEST(ModuleLoader, LoadsTheExampleModuleThroughItsTable) {
   EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltRepresentationInstance", "PLMCoreRepInstance"));
 }
 
+// The frame takes the install function by its qualified name: loading the module runs
+// it once through the table.
+TEST(ModuleLoader, RunsAnInstallFunctionNamedWithItsNamespace) {
+  EXPECT_FALSE(KORExtensionDictionary::IsDeclared("FrameTestQualifiedPart"));
+  KORString error;
+  ASSERT_EQ(KOROMModuleLoader::Load("QualifiedInstallModule", &error), S_OK) << error.Text();
+  EXPECT_EQ(KOROMModuleLoader::RegistrationCount("QualifiedInstallModule"), 1);
+  EXPECT_TRUE(KORExtensionDictionary::IsKindOf("FrameTestQualifiedPart", "PLMCoreReference"));
+}
+
 // The file name of the module called name, as the loader looks for it.
 std::string ModuleFile(const std::string& name) {
 #if defined(_WIN32)

@@ -2,7 +2,7 @@
 // line of one of its sources:
 //
 //   void InstallMyModule() { /* declare types, install extensions, register ... */ }
-//   KOR_MODULE_FRAME(InstallMyModule);
+//   KOR_MODULE_FRAME(InstallMyModule);   // or a qualified name: mymodule::Install
 //
 // The frame is the module's registration table, the module object built from it when
 // the library is loaded, and the registration function that the table names. When the
@@ -39,20 +39,26 @@
 // The array is aligned to its entries only (8 bytes): at the 16 bytes that GCC gives
 // larger arrays by default, the PE assembler would pad the section to 32 bytes.
 //
+// The registration function is a template on the install function's address, so that
+// the install function may be named as the caller reaches it (InstallMyModule,
+// mymodule::Install) and its name still shows in the registration function's symbol.
+//
 // The module object lives in static storage constructed by placement, so that no
 // exit-time destructor is registered for it: it lasts until the library is unloaded.
 #define KOR_MODULE_FRAME(InstallFunction)                                              \
   namespace {                                                                          \
-  KOROMModule* KORModuleRegistration_##InstallFunction();                              \
+  template <void (*Install)()>                                                         \
+  KOROMModule* KORModuleRegistration();                                                \
   alignas(KOROMRegistrationFunction) KOR_MODULE_REGISTRATION_SECTION const             \
       KOROMRegistrationFunction kor_moduleRegistrationTable[3] = {                     \
-          nullptr, &KORModuleRegistration_##InstallFunction, nullptr};                 \
+          nullptr, &KORModuleRegistration<&InstallFunction>, nullptr};                 \
   const KOROMModuleInfo kor_moduleInfo = {&kor_moduleRegistrationTable[0],             \
                                           &kor_moduleRegistrationTable[2]};            \
   alignas(KOROMModule) unsigned char kor_moduleStorage[sizeof(KOROMModule)];           \
   KOROMModule* const kor_module = new (kor_moduleStorage) KOROMModule(kor_moduleInfo); \
-  KOROMModule* KORModuleRegistration_##InstallFunction() {                             \
-    InstallFunction();                                                                 \
+  template <void (*Install)()>                                                         \
+  KOROMModule* KORModuleRegistration() {                                               \
+    Install();                                                                         \
     return kor_module;                                                                 \
   }                                                                                    \
   }                                                                                    \
