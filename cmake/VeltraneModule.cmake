@@ -9,6 +9,7 @@
 # adds the test <name>.frame, which reads the built module from outside and checks its
 # frame (ctest runs it where testing is enabled). The sources use KOR_MODULE_FRAME once.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/VeltranePlatform.cmake)
 
 set(_VELTRANE_MODULE_FILES ${CMAKE_CURRENT_LIST_DIR}/module)
 
@@ -23,9 +24,10 @@ function(veltrane_add_module name)
   add_library(${name} SHARED ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC Veltrane::Host PRIVATE ${ARG_LIBRARIES})
   target_compile_features(${name} PUBLIC cxx_std_17)
+  veltrane_cxx_abi(abi)
   if(WIN32)
     set_target_properties(${name} PROPERTIES PREFIX "")
-    if(MSVC OR CMAKE_CXX_SIMULATE_ID STREQUAL "MSVC")
+    if(abi STREQUAL "MSVC")
       # The Microsoft ABI, linked by lld-link: read with LLVM's tools beside the linker.
       set(check ${_VELTRANE_MODULE_FILES}/check_frame_msvc_pe.sh)
       get_filename_component(llvm_bin "${CMAKE_LINKER}" DIRECTORY)
