@@ -10,7 +10,7 @@
 # runtime gives every image (entry points, initialiser tables, TLS, thread-safe statics,
 # the security cookie, operator new) comes from windows-msvc/runtime. Those pieces are
 # built at the first configure by windows-msvc/build-runtime.sh (see there for the
-# cache), before CMake tries the compiler.
+# cache), before CMake tries the compiler, unless they were installed beside this file.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
@@ -29,9 +29,16 @@ set(VELTRANE_WINE_INCLUDE /usr/include/wine/wine)
 set(VELTRANE_MSVC_WINE_LIBS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
 set(VELTRANE_MSVC_SUPPORT ${CMAKE_CURRENT_LIST_DIR}/windows-msvc)
 
-# The runtime pieces live in the top build tree; try_compile projects are told where.
+# The runtime pieces: those installed beside this file with a VeltraneAdapt built in this
+# ABI (the ones its DLLs were linked with, used as they are), else built in the top
+# build tree. try_compile projects are told where.
+set(VELTRANE_MSVC_INSTALLED_RUNTIME ${CMAKE_CURRENT_LIST_DIR}/msvc-runtime)
 if(NOT VELTRANE_MSVC_RUNTIME_DIR)
-  set(VELTRANE_MSVC_RUNTIME_DIR ${CMAKE_BINARY_DIR}/msvc-runtime)
+  if(EXISTS ${VELTRANE_MSVC_INSTALLED_RUNTIME}/stamp)
+    set(VELTRANE_MSVC_RUNTIME_DIR ${VELTRANE_MSVC_INSTALLED_RUNTIME})
+  else()
+    set(VELTRANE_MSVC_RUNTIME_DIR ${CMAKE_BINARY_DIR}/msvc-runtime)
+  endif()
 endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VELTRANE_MSVC_RUNTIME_DIR)
 
@@ -48,7 +55,7 @@ set(VELTRANE_MSVC_FLAGS
   -isystem ${VELTRANE_WINE_INCLUDE}/windows)
 list(JOIN VELTRANE_MSVC_FLAGS " " VELTRANE_MSVC_FLAGS_STRING)
 
-if(NOT CMAKE_IN_TRY_COMPILE)
+if(NOT CMAKE_IN_TRY_COMPILE AND NOT VELTRANE_MSVC_RUNTIME_DIR STREQUAL VELTRANE_MSVC_INSTALLED_RUNTIME)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env
       VELTRANE_MSVC_CXX=${CMAKE_CXX_COMPILER}

@@ -3,9 +3,8 @@
 // log and checks a component's query rules.
 //
 //   KORTestKit::SweepReport report = KORTestKit::FaultSweep([&] {
-//     KORBaseUnknown* father = nullptr;
-//     object->GetFatherProduct(father, IID_KORIPrdObject);
-//     if (father) father->Release();
+//     KORHeldRef<KORBaseUnknown> father;  // released however op ends
+//     object->GetFatherProduct(father.Out(), IID_KORIPrdObject);
 //   });
 //   EXPECT_TRUE(report.Ok()) << report.Describe();
 #pragma once
@@ -51,7 +50,10 @@ struct SweepReport {
 // Runs op with the host error raised at host call k, for k = 1, 2, ... until a run
 // completes without meeting it. At every k the error must come out of op unchanged
 // and every reference count must be back where it was; the last run must leave the
-// counts balanced too. op must be repeatable (each run starts afresh).
+// counts balanced too. op must be repeatable (each run starts afresh), and must hold
+// every object it obtains in a handle (a _var, KORHeldRef, or one taken over with
+// KORAttach): the host error is a C++ exception (KORHostError) that passes through op,
+// and a raw pointer held across a host call leaks, which the sweep reports.
 SweepReport FaultSweep(const std::function<void()>& op, long maxCalls = 100000);
 
 // Switches host call tracing on for its lifetime, with a clean plan at both ends.

@@ -22,12 +22,15 @@ void Check(bool ok, const std::string& what) {
   std::printf("FAIL: %s\n", what.c_str());
 }
 
-// The object that operation hands back from object, as KORIPrdObject.
+// The object that operation hands back from object, as KORIPrdObject, in a handle. What
+// it obtains is held from the start: the host error that the fault sweep raises inside
+// the operation is a C++ exception that passes through here, and the holder releases
+// what it holds on the way out.
 KORBaseUnknown_var Answer(KORIPrdObject* object,
                           HRESULT (KORIPrdObject::*operation)(KORBaseUnknown*&, const IID&)) {
-  KORBaseUnknown* answer = nullptr;
-  if (FAILED((object->*operation)(answer, IID_KORIPrdObject))) return KORBaseUnknown_var();
-  return KORBaseUnknown_var(KORAttach, answer);
+  KORHeldRef<KORBaseUnknown> answer;
+  if (FAILED((object->*operation)(answer.Out(), IID_KORIPrdObject))) return KORBaseUnknown_var();
+  return KORBaseUnknown_var(KORAttach, answer.Detach());
 }
 
 }  // namespace
@@ -57,15 +60,23 @@ int main() {
           "the instance's reference is the part it instantiates");
     Check(Answer(wheel1, &KORIPrdObject::GetFatherProduct) == KORBaseUnknown_var(s.Get("cart")),
           "the instance's father is the part it lies in");
+    Check(wheel1->IsAnInstanceOf(KORIPrdObject_var(s.Get("wheel"))) != 0,
+          "the instance is an instance of the part it instantiates");
 
+    // Each operation holds every object it obtains in a handle, also across the host
+    // calls that follow: the reference in the last one.
     const struct {
       const char* name;
-      HRESULT (KORIPrdObject::*operation)(KORBaseUnknown*&, const IID&);
-    } operations[] = {{"GetReferenceObject", &KORIPrdObject::GetReferenceObject},
-                      {"GetFatherProduct", &KORIPrdObject::GetFatherProduct}};
+      std::function<void()> operation;
+    } operations[] = {
+        {"GetReferenceObject", [&] { Answer(wheel1, &KORIPrdObject::GetReferenceObject); }},
+        {"GetFatherProduct", [&] { Answer(wheel1, &KORIPrdObject::GetFatherProduct); }},
+        {"IsAnInstanceOf its reference", [&] {
+           const KORIPrdObject_var reference = Answer(wheel1, &KORIPrdObject::GetReferenceObject);
+           if (!!reference) wheel1->IsAnInstanceOf(reference);
+         }}};
     for (const auto& o : operations) {
-      const KORTestKit::SweepReport sweep =
-          KORTestKit::FaultSweep([&] { Answer(wheel1, o.operation); });
+      const KORTestKit::SweepReport sweep = KORTestKit::FaultSweep(o.operation);
       Check(sweep.Ok(), std::string("fault sweep of ") + o.name + ": " + sweep.Describe());
       std::printf("fault sweep of %s: %s\n", o.name, sweep.Describe().c_str());
     }
