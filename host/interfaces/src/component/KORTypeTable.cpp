@@ -17,10 +17,6 @@ struct Dictionary {
   std::map<KORExtensionFactory, std::uint32_t> numbers;
 };
 
-// Counts the changes of the records; a table is current while it carries the count.
-// Outside the dictionary, so that reading it needs no guard of a local static.
-std::atomic<std::uint64_t> g_generation{1};
-
 // Never destroyed, so that components that die during exit still find it.
 Dictionary& Dict() {
   static Dictionary* const dictionary = new Dictionary;
@@ -32,6 +28,9 @@ bool SameIid(const IID& a, const IID& b) noexcept { return std::memcmp(&a, &b, s
 }  // namespace
 
 static_assert(sizeof(IID) == 2 * sizeof(std::uint64_t), "an interface identifier is two words");
+
+// Outside the dictionary, so that reading it needs no guard of a local static.
+std::atomic<std::uint64_t> g_typeGeneration{1};
 
 std::unique_lock<std::mutex> KORTypeTable::Lock() { return std::unique_lock<std::mutex>(Dict().mutex); }
 
@@ -65,16 +64,14 @@ KORTypeRecord* KORTypeTable::Find(const char* type) {
 }
 
 void KORTypeTable::ChangedLocked() noexcept {
-  g_generation.fetch_add(1, std::memory_order_acq_rel);
+  g_typeGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
-const KORTypeTable* KORTypeTable::Of(KORTypeRecord* record) {
-  const KORTypeTable* table = record->table.load(std::memory_order_acquire);
-  if (table && table->_generation == g_generation.load(std::memory_order_acquire)) return table;
+const KORTypeTable* KORTypeTable::Resolve(KORTypeRecord* record) {
   Dictionary& d = Dict();
   std::lock_guard<std::mutex> lock(d.mutex);
-  const std::uint64_t generation = g_generation.load(std::memory_order_acquire);
-  table = record->table.load(std::memory_order_acquire);
+  const std::uint64_t generation = g_typeGeneration.load(std::memory_order_acquire);
+  const KORTypeTable* table = record->table.load(std::memory_order_acquire);
   if (table && table->_generation == generation) return table;
   d.tables.emplace_back(new KORTypeTable(*record, generation));
   table = d.tables.back().get();

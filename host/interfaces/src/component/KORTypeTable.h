@@ -22,6 +22,10 @@
 
 class KORTypeTable;
 
+// Counts the changes of the dictionary's records; a table is current while it carries
+// the count. The host's own (not exported).
+extern std::atomic<std::uint64_t> g_typeGeneration;
+
 struct KORTypeRecord {
   KORString name;
   // Whether the dictionary knows the type: it was declared or given an extension. The
@@ -59,8 +63,13 @@ class KORTypeTable {
   static KORTypeRecord* Find(const char* type);
   // Marks every table stale after a change of the records; with the lock held.
   static void ChangedLocked() noexcept;
-  // record's table as the dictionary stands now.
-  static const KORTypeTable* Of(KORTypeRecord* record);
+  // record's table as the dictionary stands now: two loads while nothing changed.
+  static const KORTypeTable* Of(KORTypeRecord* record) {
+    const KORTypeTable* table = record->table.load(std::memory_order_acquire);
+    if (table && table->_generation == g_typeGeneration.load(std::memory_order_acquire))
+      return table;
+    return Resolve(record);
+  }
 
   // What answers iid, or null when nothing does.
   const Answer* Find(const IID& iid) const noexcept {
@@ -81,6 +90,8 @@ class KORTypeTable {
 
  private:
   explicit KORTypeTable(const KORTypeRecord& record, std::uint64_t generation);
+  // Of when the table is stale or not made yet: makes it under the dictionary's lock.
+  static const KORTypeTable* Resolve(KORTypeRecord* record);
   static std::size_t Hash(const std::uint64_t words[2], std::size_t mask) noexcept {
     // The host's identifiers differ in their first 32 bits; others mix the rest in.
     const std::uint64_t mixed =
