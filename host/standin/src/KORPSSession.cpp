@@ -1,6 +1,7 @@
 #include "KORPSSession.h"
 
 #include <mutex>
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
@@ -99,14 +100,22 @@ const char* KORPSSession::BaseTypeOf(KORPSKind kind) noexcept {
 }
 
 namespace {
+// Positions in the session's objects, plus one (0 is none): half the size of a pointer.
 struct IdOf {
-  std::string_view operator()(const KORPSObject* object) const noexcept { return object->Id(); }
+  const std::vector<KORPSObject*>* objects;
+  std::string_view operator()(std::uint32_t position) const noexcept {
+    return (*objects)[position - 1]->Id();
+  }
 };
 }  // namespace
 
-class KORPSSession::Ids : public KORPSNameIndex<const KORPSObject*, IdOf> {};
+class KORPSSession::Ids : public KORPSNameIndex<std::uint32_t, IdOf> {
+ public:
+  explicit Ids(const std::vector<KORPSObject*>& objects)
+      : KORPSNameIndex<std::uint32_t, IdOf>(IdOf{&objects}, 0) {}
+};
 
-KORPSSession::KORPSSession() : _byId(new Ids) { DeclareBaseTypes(); }
+KORPSSession::KORPSSession() : _byId(new Ids(_objects)) { DeclareBaseTypes(); }
 
 KORPSSession::~KORPSSession() {
   // Objects that someone still holds outlive the session; they must not reach it.
@@ -156,7 +165,7 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char
       new KORPSObject(this, kind, typeName.c_str(), id, name, father, instantiated,
                       kind == KORPSKind::Instance ? placement : KORMathTransformation());
   _objects.push_back(object);
-  _byId->Insert(object);
+  _byId->Insert(static_cast<std::uint32_t>(_objects.size()));
   if (father) father->Adopt(object);
   return object;
 }
@@ -186,8 +195,8 @@ KORPSObject* KORPSSession::AddRepInstance(const std::string& id, const char* typ
 }
 
 KORPSObject* KORPSSession::Find(const std::string& id) const {
-  const KORPSObject* const* found = _byId->Find(id);
-  return found ? const_cast<KORPSObject*>(*found) : nullptr;
+  const std::uint32_t* found = _byId->Find(id);
+  return found ? _objects[*found - 1] : nullptr;
 }
 
 std::vector<KORPSObject*> KORPSSession::InstancesOf(const KORPSObject* reference) const {
