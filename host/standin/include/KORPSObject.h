@@ -96,14 +96,16 @@ class KOR_STANDIN_API KORPSObject final : public KORComponent {
   // of what it instantiates.
   void Adopt(KORPSObject* child);
 
+  // What a walk reads comes first, next to the component's state: a walk then meets
+  // fewer cache lines of each object.
   KORPSSession* _session;
   KORPSKind _kind;
-  std::string _id;
-  std::string _name;
   union {
     Links _links;  // an instance or a representation instance
     Heads _heads;  // a reference (all null for a representation reference)
   };
   std::unique_ptr<KORMathTransformation> _placement;  // null: the identity
   std::unique_ptr<AttributeTable> _attributes;
+  std::string _id;
+  std::string _name;
 };

@@ -45,9 +45,9 @@ KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type
     : KORComponent(type),
       _session(session),
       _kind(kind),
+      _heads{nullptr, nullptr, nullptr, nullptr},
       _id(std::move(id)),
-      _name(std::move(name)),
-      _heads{nullptr, nullptr, nullptr, nullptr} {
+      _name(std::move(name)) {
   if (IsPlaced()) {
     _links = Links{father, instantiated, nullptr, nullptr};
     if (father) father->AddRef();
