@@ -35,15 +35,19 @@ constexpr KORRetainTag KORRetain{};
 class KOR_HOST_API KORBaseUnknown_var {
  public:
   KORBaseUnknown_var() noexcept : _ptr(nullptr) {}
-  KORBaseUnknown_var(KORBaseUnknown* object);  // adds a reference
+  KORBaseUnknown_var(KORBaseUnknown* object) : _ptr(object) {  // adds a reference
+    if (_ptr) _ptr->AddRef();
+  }
   KORBaseUnknown_var(KORAttachTag, KORBaseUnknown* object) noexcept : _ptr(object) {}
   KORBaseUnknown_var(KORRetainTag, KORBaseUnknown* object) noexcept : _ptr(object) {
     if (_ptr) _ptr->AddRef();
   }
-  KORBaseUnknown_var(const KORBaseUnknown_var& other);
+  KORBaseUnknown_var(const KORBaseUnknown_var& other) : _ptr(other._ptr) {
+    if (_ptr) _ptr->AddRef();
+  }
   // Takes other's reference over and leaves other empty: no AddRef, no Release.
   KORBaseUnknown_var(KORBaseUnknown_var&& other) noexcept : _ptr(other.Detach()) {}
-  virtual ~KORBaseUnknown_var();
+  virtual ~KORBaseUnknown_var() { Clear(); }
 
   KORBaseUnknown_var& operator=(KORBaseUnknown* object);
   KORBaseUnknown_var& operator=(const KORBaseUnknown_var& other);
@@ -60,8 +64,13 @@ class KOR_HOST_API KORBaseUnknown_var {
   // Hands the held reference out and leaves the handle empty.
   KORBaseUnknown* Detach() noexcept { return std::exchange(_ptr, nullptr); }
   // Copies the held pointer to an out pointer with one added reference.
-  void CopyTo(KORBaseUnknown*& out) const;
-  void Clear() noexcept;
+  void CopyTo(KORBaseUnknown*& out) const {
+    out = _ptr;
+    if (_ptr) _ptr->AddRef();
+  }
+  void Clear() noexcept {
+    if (KORBaseUnknown* old = std::exchange(_ptr, nullptr)) old->Release();
+  }
   // Takes over the reference that object carries, which a query for iid gave: a handle
   // of that interface (and the plain handle) holds it as it is, without querying it
   // again; a handle of another interface queries it as assignment does and lets go of
@@ -80,7 +89,9 @@ class KOR_HOST_API KORBaseUnknown_var {
   // Moves other's object into this handle; other is left empty.
   virtual void __MoveFrom(KORBaseUnknown_var& other);
   // Replaces the held pointer by one that already carries its reference.
-  void Reset(KORBaseUnknown* owned) noexcept;
+  void Reset(KORBaseUnknown* owned) noexcept {
+    if (KORBaseUnknown* old = std::exchange(_ptr, owned)) old->Release();
+  }
   virtual const char* InterfaceName() const noexcept;
   // Whether an object of interface iid may be held as it is; the plain handle holds any.
   virtual bool Holds(const IID& iid) const noexcept;

@@ -8,6 +8,8 @@
 // exported.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "KORHostExport.h"
@@ -17,17 +19,29 @@
 // making one costs no allocation; a longer one in the host's memory.
 class KORTextBuffer {
  public:
-  KOR_HOST_API KORTextBuffer() noexcept;
-  // The first length characters of text (which may hold null characters).
-  KOR_HOST_API KORTextBuffer(const char* text, int length);
+  KORTextBuffer() noexcept : _shortText{}, _length(0) {}
+  // The first length characters of text (which may hold null characters). A short
+  // text is copied here, inline; a long one goes to the host's memory.
+  KORTextBuffer(const char* text, int length) : _shortText{}, _length(0) {
+    if (text && length > 0 && length <= kInline) {
+      std::memcpy(_shortText, text, static_cast<std::size_t>(length));
+      _length = length;
+    } else {
+      Take(text, length);
+    }
+  }
   KOR_HOST_API KORTextBuffer(const KORTextBuffer& other);
   KOR_HOST_API KORTextBuffer(KORTextBuffer&& other) noexcept;
   KOR_HOST_API KORTextBuffer& operator=(const KORTextBuffer& other);
   KOR_HOST_API KORTextBuffer& operator=(KORTextBuffer&& other) noexcept;
-  KOR_HOST_API ~KORTextBuffer();
+  ~KORTextBuffer() {
+    if (_length > kInline) Free();
+  }
 
   // The length of a null-terminated text, 0 for null.
-  KOR_HOST_API static int LengthOf(const char* text) noexcept;
+  static int LengthOf(const char* text) noexcept {
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+  }
 
   static constexpr int kInline = 23;
 
@@ -41,12 +55,13 @@ class KORTextBuffer {
 
  private:
   // Makes this buffer hold the first length characters of text; it holds nothing yet.
-  void Take(const char* text, int length);
-  void Free() noexcept;
+  KOR_HOST_API void Take(const char* text, int length);
+  // Lets go of the text and leaves the buffer empty.
+  KOR_HOST_API void Free() noexcept;
 
   union {
-    char* _text;                 // null-terminated, when longer than kInline
-    char _shortText[kInline + 1];   // null-terminated, otherwise
+    char* _text;                   // null-terminated, when longer than kInline
+    char _shortText[kInline + 1];  // null-terminated, otherwise
   };
   int _length;
 };

@@ -1,15 +1,5 @@
 #include "KORBaseUnknown_var.h"
 
-KORBaseUnknown_var::KORBaseUnknown_var(KORBaseUnknown* object) : _ptr(object) {
-  if (_ptr) _ptr->AddRef();
-}
-
-KORBaseUnknown_var::KORBaseUnknown_var(const KORBaseUnknown_var& other) : _ptr(other._ptr) {
-  if (_ptr) _ptr->AddRef();
-}
-
-KORBaseUnknown_var::~KORBaseUnknown_var() { Clear(); }
-
 KORBaseUnknown_var& KORBaseUnknown_var::operator=(KORBaseUnknown* object) {
   __CastTo(object);
   return *this;
@@ -32,15 +22,6 @@ KORBaseUnknown* KORBaseUnknown_var::operator->() const {
 
 void KORBaseUnknown_var::Attach(KORBaseUnknown* object) noexcept { Reset(object); }
 
-void KORBaseUnknown_var::CopyTo(KORBaseUnknown*& out) const {
-  out = _ptr;
-  if (_ptr) _ptr->AddRef();
-}
-
-void KORBaseUnknown_var::Clear() noexcept {
-  if (KORBaseUnknown* old = std::exchange(_ptr, nullptr)) old->Release();
-}
-
 void KORBaseUnknown_var::AttachQueried(KORBaseUnknown* object, const IID& iid) {
   if (Holds(iid)) {
     Reset(object);
@@ -58,10 +39,6 @@ void KORBaseUnknown_var::__CastTo(KORBaseUnknown* object) {
 }
 
 void KORBaseUnknown_var::__MoveFrom(KORBaseUnknown_var& other) { Reset(other.Detach()); }
-
-void KORBaseUnknown_var::Reset(KORBaseUnknown* owned) noexcept {
-  if (KORBaseUnknown* old = std::exchange(_ptr, owned)) old->Release();
-}
 
 const char* KORBaseUnknown_var::InterfaceName() const noexcept { return "KORBaseUnknown"; }
 

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <utility>
 
-KORTextBuffer::KORTextBuffer() noexcept : _shortText{}, _length(0) {}
-
 void KORTextBuffer::Take(const char* text, int length) {
   if (!text || length <= 0) {
     _shortText[0] = '\0';
@@ -26,10 +24,6 @@ void KORTextBuffer::Free() noexcept {
   if (_length > kInline) delete[] _text;
   _shortText[0] = '\0';
   _length = 0;
-}
-
-KORTextBuffer::KORTextBuffer(const char* text, int length) : _shortText{}, _length(0) {
-  Take(text, length);
 }
 
 KORTextBuffer::KORTextBuffer(const KORTextBuffer& other) : _shortText{}, _length(0) {
@@ -59,12 +53,6 @@ KORTextBuffer& KORTextBuffer::operator=(KORTextBuffer&& other) noexcept {
     other._shortText[0] = '\0';
   }
   return *this;
-}
-
-KORTextBuffer::~KORTextBuffer() { Free(); }
-
-int KORTextBuffer::LengthOf(const char* text) noexcept {
-  return text ? static_cast<int>(std::strlen(text)) : 0;
 }
 
 bool KORTextBuffer::Equals(const char* text, int length) const noexcept {
