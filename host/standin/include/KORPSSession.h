@@ -72,6 +72,9 @@ class KOR_STANDIN_API KORPSSession {
                    const std::string& fatherId, const std::string& instantiatedId,
                    const KORMathTransformation& placement);
   KORPSObject* Fail(std::string why);
+  // Whether an instance of reference under father would close a cycle: whether father
+  // lies below reference.
+  bool MakesCycle(const KORPSObject* father, const KORPSObject* reference) const;
 
   class Ids;  // the objects by id
 

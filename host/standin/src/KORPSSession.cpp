@@ -157,7 +157,7 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char
       return Fail("\"" + id + "\": \"" + instantiatedId + "\" is no " +
                   (wanted == KORPSKind::Reference ? "reference" : "representation reference") +
                   " of the session");
-    if (kind == KORPSKind::Instance && IsWithin(father, instantiated))
+    if (kind == KORPSKind::Instance && MakesCycle(father, instantiated))
       return Fail("\"" + id + "\": instantiating \"" + instantiatedId + "\" under \"" + fatherId +
                   "\" makes a cycle");
   }
@@ -229,6 +229,37 @@ bool KORPSSession::IsWithin(const KORPSObject* reference, const KORPSObject* con
       const KORPSObject* below = child->Instantiated();
       if (below == reference) return true;
       if (seen.insert(below).second) pending.push_back(below);
+    }
+  }
+  return false;
+}
+
+bool KORPSSession::MakesCycle(const KORPSObject* father, const KORPSObject* reference) const {
+  if (father == reference) return true;
+  // Two searches answer the question, one down from reference through the instances
+  // under each reference (is father met?), one up from father through the instances of
+  // each reference (is reference met?). They take turns, one reference each, and the
+  // first to end decides: a structure built from the top or from the bottom costs a
+  // step or two per instance, where one search alone would walk all that lies below
+  // (or above) at every step.
+  std::unordered_set<const KORPSObject*> belowSeen{reference}, aboveSeen{father};
+  std::vector<const KORPSObject*> below{reference}, above{father};
+  while (!below.empty() && !above.empty()) {
+    const KORPSObject* down = below.back();
+    below.pop_back();
+    for (const KORPSObject* child = down->FirstChild(); child; child = child->NextSibling()) {
+      if (child->Kind() != KORPSKind::Instance) continue;
+      const KORPSObject* next = child->Instantiated();
+      if (next == father) return true;
+      if (belowSeen.insert(next).second) below.push_back(next);
+    }
+    const KORPSObject* up = above.back();
+    above.pop_back();
+    for (const KORPSObject* instance = up->FirstInstance(); instance;
+         instance = instance->NextInstance()) {
+      const KORPSObject* next = instance->Father();
+      if (next == reference) return true;
+      if (aboveSeen.insert(next).second) above.push_back(next);
     }
   }
   return false;

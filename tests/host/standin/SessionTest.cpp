@@ -111,6 +111,35 @@ TEST_F(Session, AttributesKeepTheirKindAndOrder) {
   EXPECT_EQ(bolt->FindAttribute("V_none"), nullptr);
 }
 
+// A chain of references made from its top or from its bottom: each instance's check
+// for a cycle looks at a reference or two, not at all that lies below (which made a
+// chain built from the bottom cost the square of its depth), and a cycle is still
+// refused at either end.
+TEST(SessionCycles, DeepChainsFromEitherEndAreCheckedAndStillRefuseCycles) {
+  KORPSSession::DeclareBaseTypes();
+  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
+  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+  constexpr int kDepth = 20000;
+  for (const bool fromTheTop : {true, false}) {
+    SCOPED_TRACE(fromTheTop ? "from the top" : "from the bottom");
+    KORPSSession session;
+    for (int k = 0; k <= kDepth; ++k)
+      ASSERT_NE(session.AddReference("r" + std::to_string(k), "SesProduct", ""), nullptr);
+    for (int step = 1; step <= kDepth; ++step) {
+      const int k = fromTheTop ? step : kDepth + 1 - step;
+      ASSERT_NE(session.AddInstance("i" + std::to_string(k), "SesInstance", "",
+                                    "r" + std::to_string(k - 1), "r" + std::to_string(k)),
+                nullptr)
+          << session.LastError();
+    }
+    const std::string deepest = "r" + std::to_string(kDepth);
+    EXPECT_EQ(session.AddInstance("back", "SesInstance", "", deepest, "r0"), nullptr);
+    EXPECT_EQ(session.AddInstance("back.mid", "SesInstance", "", deepest, "r7"), nullptr);
+    EXPECT_NE(session.AddInstance("again", "SesInstance", "", "r0", deepest), nullptr);
+    EXPECT_TRUE(session.IsWithin(session.Find(deepest), session.Find("r0")));
+  }
+}
+
 // A hundred thousand attributes on one object, each set twice: setting and finding
 // cost the same whatever the number of attributes (a search through them made this
 // minutes long), and the order stays that of the first setting.
