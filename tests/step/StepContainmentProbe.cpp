@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     // What a reader prints goes nowhere; the answer still arrives.
     std::printf("noise\n");
   }
+  if (mode == "stderr") {
+    // Nor does what it writes on its error output reach the caller's.
+    std::fprintf(stderr, "free(): invalid pointer\n");
+  }
   StepContainment::Serve("f.stp", [&mode](const StepProgress& progress) -> ProductStructure {
     if (mode == "error") throw ProductStructureError("f.stp: no product in the file");
     if (mode == "crash") std::raise(SIGSEGV);
@@ -33,6 +38,25 @@ int main(int argc, char** argv) {
     if (mode == "hoard") {
       std::vector<std::vector<char>> hoard;
       for (;;) hoard.emplace_back(std::size_t(64) << 20, 'x');
+    }
+    if (mode == "hoard-abort" || mode == "hoard-fail") {
+      // Memory taken until none is left, then a failure that does not say so: a crash
+      // (a heap left corrupted), or an error of another kind.
+      static void* volatile kept = nullptr;
+      for (;;) {
+        void* block = std::malloc(std::size_t(1) << 20);
+        if (!block) break;
+        std::memset(block, 'x', std::size_t(1) << 20);
+        *static_cast<void**>(block) = kept;  // a chain the compiler cannot drop
+        kept = block;
+      }
+      if (mode == "hoard-abort") std::abort();
+      throw std::runtime_error("could not read the file");
+    }
+    if (mode == "pid-hang") {
+      // Tells who it is, then waits to be killed.
+      progress(0.5, std::to_string(::getpid()));
+      for (;;) ::pause();
     }
     progress(0.25, "reading");
     progress(1.0, "building");

@@ -1,19 +1,36 @@
 // The child process that reads a STEP file: what comes back when its job succeeds,
 // fails, crashes, hangs or runs out of memory, and the encoding of the document that it
 // hands back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StepContainment.h"
 #include "StepStructureCodec.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZED_BUILD 1
+#endif
 
 namespace {
 
@@ -95,13 +112,45 @@ TEST(StepStructureCodec, CarriesEveryMemberExactly) {
 
 std::vector<std::string> Probe(const char* mode) { return {VELTRANE_STEP_PROBE, mode}; }
 
+// What the process writes on its error output while run runs.
+std::string ErrorOutputOf(const std::function<void()>& run) {
+  std::fflush(stderr);
+  char name[] = "/tmp/veltrane-stderr-XXXXXX";
+  const int file = ::mkstemp(name);
+  EXPECT_GE(file, 0);
+  const int saved = ::dup(2);
+  ::dup2(file, 2);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  ::close(file);
+  std::ifstream in(name);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ::unlink(name);
+  return text;
+}
+
 TEST(StepContainment, HandsBackTheDocumentAndTheProgress) {
-  for (const char* mode : {"document", "stdout"}) {
-    SCOPED_TRACE(mode);
+  // Also under limits of time too large for the clock or for a process's limits.
+  const struct {
+    const char* mode;
+    StepLimits limits;
+  } cases[] = {{"document", Limits(60)},    {"stdout", Limits(60)},
+               {"stderr", Limits(60)},      {"document", Limits(1e10)},
+               {"document", Limits(1e300)}, {"document", Limits(60, std::size_t(1) << 40)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.limits.seconds));
     std::vector<std::pair<double, std::string>> seen;
-    const ProductStructure back = StepContainment::Run(
-        "f.stp", Probe(mode), Limits(60),
-        [&](double fraction, const std::string& stage) { seen.emplace_back(fraction, stage); });
+    ProductStructure back;
+    const std::string errorOutput = ErrorOutputOf([&] {
+      back = StepContainment::Run(
+          "f.stp", Probe(c.mode), c.limits,
+          [&](double fraction, const std::string& stage) { seen.emplace_back(fraction, stage); });
+    });
+#if !defined(SANITIZED_BUILD)
+    EXPECT_EQ(errorOutput, "");
+#endif
     EXPECT_EQ(back.root, "top");
     EXPECT_EQ(back.lengthUnit.name, "inch");
     ASSERT_EQ(back.references.size(), 1u);
@@ -122,6 +171,8 @@ TEST(StepContainment, EveryWayOfFailingEndsAsAnErrorNamingTheFile) {
       {"error", Limits(60), "f.stp: no product in the file"},
       {"crash", Limits(60), "f.stp: the STEP reader crashed (signal 11"},
       {"abort", Limits(60), "f.stp: the STEP reader crashed (signal 6"},
+      // A crash far from the limit of memory is a crash.
+      {"abort", Limits(60, 8192), "f.stp: the STEP reader crashed (signal 6"},
       {"hang", Limits(0.5), "f.stp: the STEP reader did not finish within 0.5 s"},
       {"exit", Limits(60), "f.stp: the STEP reader stopped with exit code 7"},
       {"throw", Limits(60), "f.stp: the STEP reader failed: odd"},
@@ -137,22 +188,109 @@ TEST(StepContainment, EveryWayOfFailingEndsAsAnErrorNamingTheFile) {
             "f.stp: cannot start the STEP reader /no/such/reader: No such file or directory");
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SANITIZED_BUILD 1
+// A program that the system's loader cannot start is told in the loader's words, on the
+// one line of the error.
+TEST(StepContainment, AReaderThatCannotStartIsToldInOneLine) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("veltrane-loader-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string program = (folder / "reader").string();
+  std::ofstream(program) << "#!/bin/sh\n"
+                            "echo \"$0: error while loading shared libraries: libnone.so: cannot "
+                            "open shared object file: No such file or directory\" >&2\n"
+                            "echo second line >&2\n"
+                            "exit 127\n";
+  ::chmod(program.c_str(), 0755);
+  std::string errorOutput;
+  const std::string message = Message([&] {
+    errorOutput =
+        ErrorOutputOf([&] { StepContainment::Run("f.stp", {program}, Limits(60, 4096)); });
+  });
+  EXPECT_EQ(message, "f.stp: cannot start the STEP reader " + program +
+                         ": error while loading shared libraries: libnone.so: cannot open shared "
+                         "object file: No such file or directory");
+#if !defined(SANITIZED_BUILD)
+  EXPECT_EQ(errorOutput, "");
 #endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SANITIZED_BUILD 1
-#endif
+  std::filesystem::remove_all(folder);
+}
 
+bool Running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // "pid (name) S ...": gone, or dead and not yet reaped by its new parent.
+  const std::size_t name = text.rfind(')');
+  return name != std::string::npos && name + 2 < text.size() && text[name + 2] != 'Z';
+}
+
+TEST(StepContainment, TheReaderDiesWithItsCaller) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t caller = ::fork();
+  ASSERT_GE(caller, 0);
+  if (caller == 0) {
+    // The caller: runs a reader that tells its number, then waits for it for ever.
+    ::close(fds[0]);
+    try {
+      StepContainment::Run("f.stp", Probe("pid-hang"), Limits(600),
+                           [&](double, const std::string& stage) {
+                             const std::string line = stage + "\n";
+                             if (::write(fds[1], line.data(), line.size()) < 0) ::_exit(3);
+                           });
+    } catch (...) {
+    }
+    ::_exit(2);
+  }
+  ::close(fds[1]);
+  std::string line;
+  char c = 0;
+  while (::read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+  ::close(fds[0]);
+  const pid_t reader = static_cast<pid_t>(std::atoi(line.c_str()));
+  ASSERT_GT(reader, 0) << line;
+  EXPECT_TRUE(Running(reader));
+  ::kill(caller, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(caller, &status, 0), caller);
+  // The system kills the reader as its caller ends; it may take a moment to show.
+  bool running = true;
+  for (int i = 0; i < 400 && running; ++i) {
+    running = Running(reader);
+    if (running) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_FALSE(running);
+  if (running) ::kill(reader, SIGKILL);
+}
+
+// However the reader ends when memory runs out, the caller is told so in one message:
+// an allocation that fails, a crash or an error of another kind after memory ran out, or a
+// limit too small for the program's libraries to be loaded.
 TEST(StepContainment, MemoryBeyondTheLimitEndsAsAnError) {
 #if defined(SANITIZED_BUILD)
   GTEST_SKIP() << "sanitizer builds reserve more address space than any limit";
 #else
-  EXPECT_EQ(Message([] { StepContainment::Run("f.stp", Probe("hoard"), Limits(60, 256)); }),
-            "f.stp: the STEP reader ran out of memory (limit 256 MB); "
-            "VELTRANE_STEP_MEMORY_LIMIT sets the limit");
+  const struct {
+    const char* mode;
+    std::size_t megabytes;
+    const char* note;
+  } cases[] = {
+      {"hoard", 256, ""},
+      {"hoard-abort", 256, ""},
+      {"hoard-fail", 256, ""},
+      {"document", 1, ", too little for it to start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::string message;
+    const std::string errorOutput = ErrorOutputOf([&] {
+      message =
+          Message([&] { StepContainment::Run("f.stp", Probe(c.mode), Limits(60, c.megabytes)); });
+    });
+    EXPECT_EQ(message, "f.stp: the STEP reader ran out of memory (limit " +
+                           std::to_string(c.megabytes) + " MB" + c.note +
+                           "); VELTRANE_STEP_MEMORY_LIMIT sets the limit");
+    EXPECT_EQ(errorOutput, "");
+  }
 #endif
 }
 
@@ -169,6 +307,12 @@ TEST(StepLimits, ComeFromTheEnvironment) {
         Message([] { StepLimits::FromEnvironment(); }),
         std::string("VELTRANE_STEP_TIME_LIMIT: expected a number above 0, found \"") + bad + "\"");
   }
+  // Limits beyond any machine's are taken as they are, without overflow.
+  ::setenv("VELTRANE_STEP_TIME_LIMIT", "1e16", 1);
+  ::setenv("VELTRANE_STEP_MEMORY_LIMIT", "1e30", 1);
+  const StepLimits large = StepLimits::FromEnvironment();
+  EXPECT_EQ(large.seconds, 1e16);
+  EXPECT_EQ(large.megabytes, std::size_t(1) << 40);
   ::unsetenv("VELTRANE_STEP_TIME_LIMIT");
   ::unsetenv("VELTRANE_STEP_MEMORY_LIMIT");
   const StepLimits defaults = StepLimits::FromEnvironment();

@@ -7,7 +7,8 @@
 // The caller runs the reading program (Run); the program's main hands its reading to
 // Serve, which sends the progress, then the document or the error, on file descriptor 3.
 // The child is a new program (fork, then exec at once), so it inherits no lock or state of
-// the caller's threads. Run is thread-safe.
+// the caller's threads, and it is killed when the thread that started it ends (a killed
+// caller leaves no reader behind). Run is thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +20,12 @@
 #include "document/ProductStructure.h"
 
 struct StepLimits {
-  // Wall-clock and processor time of the child, in seconds.
+  // Wall-clock and processor time of the child, in seconds; above 1e9 (some 30 years), no
+  // limit.
   double seconds = 600;
-  // Address space of the child, in megabytes; 0 for no limit. Builds with the address or
-  // thread sanitizer reserve far more address space than they use and set no limit.
+  // Address space of the child, in megabytes; 0 for no limit, nor from 2^40 on. Builds
+  // with the address or thread sanitizer reserve far more address space than they use and
+  // set no limit.
   std::size_t megabytes = 0;
 
   // The defaults (600 s; three quarters of the machine's memory, at least 1024 MB),
@@ -37,10 +40,13 @@ class StepContainment {
   using Job = std::function<ProductStructure(const StepProgress& progress)>;
 
   // Runs command (the reading program and its arguments) under limits, with its output
-  // sent nowhere and its error output shared. The program's ProductStructureError comes
-  // back as it was thrown; a program that cannot start, crashes, reaches a limit or
-  // answers short throws a ProductStructureError naming origin and what happened.
-  // Exceptions thrown by progress stop the child and pass through.
+  // sent nowhere and its error output taken in (shared in builds with a sanitizer, whose
+  // reports are to be seen). The program's ProductStructureError comes back as it was
+  // thrown; a program that cannot start, crashes, reaches a limit or answers short throws
+  // a ProductStructureError naming origin and what happened, in one line. A program that
+  // ends without an answer near its limit of memory (its peak resident memory within
+  // max(128 MB, an eighth of the limit) of it) ran out of memory, whatever the way it
+  // ended. Exceptions thrown by progress stop the child and pass through.
   static ProductStructure Run(const std::string& origin, const std::vector<std::string>& command,
                               const StepLimits& limits,
                               const StepProgress& progress = StepProgress());
@@ -51,4 +57,10 @@ class StepContainment {
   // when the program was not started by Run. origin names the file in the messages that
   // it makes itself (memory exhausted).
   [[noreturn]] static void Serve(const std::string& origin, const Job& job);
+
+  // In the child: whether the program's address space reached, at its peak, within 32 MB
+  // of its limit, so that a failure of the reading is best told as memory exhausted
+  // (code that met a failed allocation may report it as anything). False without a
+  // limit. Allocates nothing.
+  static bool MemoryNearlyExhausted();
 };

@@ -63,6 +63,11 @@ Handle(StepData_StepModel) CheckedModel(IFSelect_ReturnStatus status, XSControl_
                                         const std::string& origin) {
   if (status != IFSelect_RetDone) {
     const std::string why = StepMessageCapture::Instance().FirstFailure();
+    // The parser turns every exception into a failed status and a message; a failed
+    // allocation may also surface as another failure, or as none.
+    if (why.find("Standard_OutOfMemory") != std::string::npos ||
+        StepContainment::MemoryNearlyExhausted())
+      throw std::bad_alloc();
     Fail(origin, "the STEP reader could not read the file" + (why.empty() ? "" : ": " + why));
   }
   const Handle(StepData_StepModel) model = Handle(StepData_StepModel)::DownCast(reader.Model());
@@ -93,6 +98,7 @@ ProductStructure Read(const std::string& origin, const StepProgress& progress, b
   } catch (const Standard_OutOfMemory&) {
     throw std::bad_alloc();
   } catch (const Standard_Failure& failure) {
+    if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
     Fail(origin, std::string("the STEP reader failed: ") + failure.GetMessageString());
   }
 }
