@@ -749,6 +749,104 @@ TEST_F(StepFixturesTest, PlacementsAreComposedAsTheFileStatesThem) {
   EXPECT_DOUBLE_EQ(inch.lengthUnit.metres, 0.0254);
 }
 
+// A fixture with some of its text replaced, or text added before the end of its data.
+std::string Edited(const fs::path& file,
+                   const std::vector<std::pair<std::string, std::string>>& edits) {
+  std::string text = ReadAll(file);
+  for (const auto& [from, to] : edits) {
+    if (from.empty()) {
+      text.insert(text.rfind("ENDSEC;"), to);
+      continue;
+    }
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// No usage is put at the origin unsaid, and a usage that the file places twice is placed
+// by the first of its placements, the other told when it differs.
+TEST_F(StepFixturesTest, PlacementsThatCannotBeUsedAreTold) {
+  const std::string leg1 = "the assembly usage #62 (id \"leg-1\"): ";
+  const std::string atOrigin = "; the component is placed at the origin of its assembly";
+  // A second placement of leg-1, by the transformation #104.
+  const auto second = [](const char* transformation) {
+    return std::string(
+               "#100=CARTESIAN_POINT('',(50.0,50.0,50.0));\n"
+               "#101=AXIS2_PLACEMENT_3D('',#100,#28,#29);\n"
+               "#104=") +
+           transformation +
+           ";\n"
+           "#105=(REPRESENTATION_RELATIONSHIP('','',#36,#21)"
+           "REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION(#104)"
+           "SHAPE_REPRESENTATION_RELATIONSHIP());\n"
+           "#106=PRODUCT_DEFINITION_SHAPE('Placement','Placement of an item',#62);\n"
+           "#107=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#105,#106);\n";
+  };
+  const struct {
+    const char* name;
+    const char* file;
+    std::vector<std::pair<std::string, std::string>> edits;
+    const char* instance;
+    std::array<double, 3> translation;
+    std::vector<std::string> leftOut;
+  } cases[] = {
+      {"a placement whose shape is of a product definition, not of its usage",
+       "inch.stp",
+       {{"#65=PRODUCT_DEFINITION_SHAPE('Placement','Placement of an item',#62)",
+         "#65=PRODUCT_DEFINITION_SHAPE('Placement','Placement of an item',#25)"}},
+       "leg-1",
+       {0, 0, 0},
+       {"the placement #66 (CONTEXT_DEPENDENT_SHAPE_REPRESENTATION): its product definition "
+        "shape #65 is of #25 (PRODUCT_DEFINITION), no assembly usage; it places nothing",
+        leg1 + "the file states no placement of it" + atOrigin}},
+      {"a second placement that differs",
+       "inch.stp",
+       {{"", second("ITEM_DEFINED_TRANSFORMATION('','',#30,#101)")}},
+       "leg-1",
+       {1, 2, 0},
+       {leg1 + "its placement #107 differs from #66, the first in the file, which places it"}},
+      {"a second placement that is the same",
+       "inch.stp",
+       {{"",
+         "#106=PRODUCT_DEFINITION_SHAPE('Placement','Placement of an item',#62);\n"
+         "#107=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#64,#106);\n"}},
+       "leg-1",
+       {1, 2, 0},
+       {}},
+      {"a second placement that cannot be read",
+       "inch.stp",
+       {{"", second("ITEM_DEFINED_TRANSFORMATION('','',#30,#35)")}},
+       "leg-1",
+       {1, 2, 0},
+       {leg1 + "its placement #107 could not be read; #66 places it"}},
+      {"the only placement cannot be read",
+       "inch.stp",
+       {{"#63=ITEM_DEFINED_TRANSFORMATION('','',#30,#61)",
+         "#63=ITEM_DEFINED_TRANSFORMATION('','',#30,#35)"}},
+       "leg-1",
+       {0, 0, 0},
+       {leg1 + "its placement could not be read" + atOrigin}},
+      {"mapped items of a shape that is no longer the component's",
+       "mapped-items.stp",
+       {{"#23=PRODUCT_DEFINITION_SHAPE('','',#22)", "#23=PRODUCT_DEFINITION_SHAPE('','',#53)"}},
+       "c1",
+       {0, 0, 0},
+       {"the assembly usage #52 (id \"c1\"): the file states no placement of it" + atOrigin,
+        "the assembly usage #53 (id \"c2\"): the file states no placement of it" + atOrigin}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProductStructure doc = ImportStepText(Edited(kFiles / c.file, c.edits), "edited.stp");
+    EXPECT_EQ(doc.leftOut, c.leftOut);
+    const PSInstance* instance = Instance(doc, c.instance);
+    ASSERT_NE(instance, nullptr);
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(instance->placement.translation[i], c.translation[i], 1e-12) << i;
+  }
+}
+
 TEST_F(StepFixturesTest, AFreeProductIsLeftOutAndListed) {
   const ProductStructure doc = ImportStep(File("free-product.stp"));
   std::set<std::string> references;

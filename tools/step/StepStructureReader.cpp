@@ -5,6 +5,7 @@
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepBasic_ProductDefinitionOrReference.hxx>
+#include <StepBasic_ProductDefinitionRelationship.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_Axis2Placement3d.hxx>
 #include <StepGeom_CartesianPoint.hxx>
@@ -246,6 +247,10 @@ class Reading {
     const Standard_Integer ident = _model->IdentLabel(entity);
     return ident > 0 ? ident : _model->Number(entity);
   }
+  // "#66 (CONTEXT_DEPENDENT_SHAPE_REPRESENTATION)": an entity by its number and type.
+  std::string Label(const Handle(Standard_Transient) & entity) const {
+    return Number(FileNumber(entity)) + " (" + _model->TypeName(entity, Standard_False) + ")";
+  }
   std::string UsageLabel(const Usage& usage) const {
     std::string label = "the assembly usage " + Number(usage.number);
     if (!usage.stepId.empty()) label += " (id \"" + usage.stepId + "\")";
@@ -336,6 +341,7 @@ class Reading {
             !entity->RelatingProductDefinitionAP242().ProductDefinitionReference().IsNull()) {
           _leftOut.push_back(UsageLabel(usage) +
                              ": uses a product definition of another file, which is not read");
+          _leftOutUsages.insert(entity.get());
           continue;
         }
         Fail(UsageLabel(usage) + ": " +
@@ -372,9 +378,21 @@ class Reading {
     }
     for (const Handle(StepShape_ContextDependentShapeRepresentation) & cdsr : _placements) {
       const Handle(StepRepr_ProductDefinitionShape) shape = cdsr->RepresentedProductRelation();
-      if (shape.IsNull()) continue;
-      const auto usage = _usageOf.find(shape->Definition().ProductDefinitionRelationship().get());
-      if (usage != _usageOf.end()) _placementOf.emplace(usage->second, cdsr);
+      const Handle(StepBasic_ProductDefinitionRelationship) relationship =
+          shape.IsNull() ? Handle(StepBasic_ProductDefinitionRelationship)()
+                         : shape->Definition().ProductDefinitionRelationship();
+      const auto usage = _usageOf.find(relationship.get());
+      if (usage != _usageOf.end()) {
+        _placementsOf[usage->second].push_back(cdsr);
+      } else if (relationship.IsNull() || _leftOutUsages.count(relationship.get()) == 0) {
+        // A placement of nothing: what it was meant to place is placed without it.
+        std::string of = "names no assembly usage";
+        if (!shape.IsNull() && !shape->Definition().Value().IsNull())
+          of = "is of " + Label(shape->Definition().Value()) + ", no assembly usage";
+        _leftOut.push_back("the placement " + Label(cdsr) + ": its product definition shape" +
+                           (shape.IsNull() ? std::string() : " " + Number(FileNumber(shape))) +
+                           " " + of + "; it places nothing");
+      }
     }
     for (const Handle(StepRepr_RepresentationRelationship) & link : _links) {
       const Handle(StepRepr_Representation) one = link->Rep1(), two = link->Rep2();
@@ -602,27 +620,72 @@ class Reading {
     return ItemMotion(map->MappingOrigin(), map->MappedRepresentation(), to, target, motion);
   }
 
+  // The placements that the usage's context-dependent shape representations state, in
+  // file order: the first readable one places it. Others that differ from it, or that
+  // cannot be read, are told.
+  bool PlaceByRelationships(
+      Usage& usage, const std::vector<Handle(StepShape_ContextDependentShapeRepresentation)>& all) {
+    const Handle(StepShape_ContextDependentShapeRepresentation)* used = nullptr;
+    std::vector<std::string> differing, unreadable;
+    for (const auto& cdsr : all) {
+      Motion motion{};
+      if (!PlaceByRelationship(usage, cdsr, motion)) {
+        unreadable.push_back(Number(FileNumber(cdsr)));
+      } else if (!used) {
+        used = &cdsr;
+        usage.motion = motion;
+      } else if (!Same(motion, usage.motion)) {
+        differing.push_back(Number(FileNumber(cdsr)));
+      }
+    }
+    if (!used) return false;
+    const std::string first = Number(FileNumber(*used));
+    const auto list = [](const std::vector<std::string>& numbers) {
+      std::string text;
+      for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + numbers[i];
+      return text;
+    };
+    if (!differing.empty())
+      _leftOut.push_back(UsageLabel(usage) + ": its placement" +
+                         (differing.size() > 1 ? "s " : " ") + list(differing) +
+                         (differing.size() > 1 ? " differ" : " differs") + " from " + first +
+                         ", the first in the file, which places it");
+    if (!unreadable.empty())
+      _leftOut.push_back(UsageLabel(usage) + ": its placement" +
+                         (unreadable.size() > 1 ? "s " : " ") + list(unreadable) +
+                         " could not be read; " + first + " places it");
+    return true;
+  }
+
+  // Whether two motions are the same, to within the rounding of the file's numbers.
+  static bool Same(const Motion& a, const Motion& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::fabs(a[i] - b[i]) > 1e-9 * (1.0 + std::fabs(a[i]))) return false;
+    return true;
+  }
+
   void PlaceUsages() {
     // For mapped items shared by several usages of one component in one assembly: the
     // k-th usage of the pair in file order takes the k-th mapped item.
     std::map<std::pair<std::size_t, std::size_t>, std::size_t> taken;
     std::map<std::size_t, std::vector<Handle(StepRepr_Representation)>> shapesOf;
+    const std::vector<Handle(StepShape_ContextDependentShapeRepresentation)> none;
     for (std::size_t i = 0; i < _usages.size(); ++i) {
       Usage& usage = _usages[i];
-      bool placed = false, stated = false;
-      const auto cdsr = _placementOf.find(i);
-      if (cdsr != _placementOf.end()) {
-        stated = true;
-        placed = PlaceByRelationship(usage, cdsr->second, usage.motion);
-      }
+      const auto found = _placementsOf.find(i);
+      const auto& cdsrs = found == _placementsOf.end() ? none : found->second;
+      bool stated = !cdsrs.empty();
+      bool placed = PlaceByRelationships(usage, cdsrs);
       if (!placed) {
         // The usage's own shape first, then the assembly's shapes.
         std::vector<Handle(StepRepr_Representation)> own;
         const auto shape = _usageShapes.find(i);
         if (shape != _usageShapes.end()) own.push_back(shape->second);
-        if (cdsr != _placementOf.end() && !cdsr->second->RepresentationRelation().IsNull()) {
-          for (const auto& side : {cdsr->second->RepresentationRelation()->Rep1(),
-                                   cdsr->second->RepresentationRelation()->Rep2()})
+        for (const auto& cdsr : cdsrs) {
+          if (cdsr->RepresentationRelation().IsNull()) continue;
+          for (const auto& side :
+               {cdsr->RepresentationRelation()->Rep1(), cdsr->RepresentationRelation()->Rep2()})
             if (!side.IsNull() && _ownerOf.count(side.get()) == 0) own.push_back(side);
         }
         auto items = MappedItems(own, usage.child);
@@ -639,11 +702,17 @@ class Reading {
           placed = PlaceByMappedItem(usage, items[k].first, items[k].second, usage.motion);
         }
       }
-      if (!placed) usage.motion = kIdentity;
-      if (stated && !placed)
+      if (placed) continue;
+      usage.motion = kIdentity;
+      // Nothing is put at the origin unsaid, but where no shape could be placed.
+      if (stated)
         _leftOut.push_back(UsageLabel(usage) +
                            ": its placement could not be read; the component is placed at the "
                            "origin of its assembly");
+      else if (!_products[usage.father].shapes.empty() || !_products[usage.child].shapes.empty())
+        _leftOut.push_back(UsageLabel(usage) +
+                           ": the file states no placement of it; the component is placed at "
+                           "the origin of its assembly");
     }
   }
 
@@ -789,8 +858,10 @@ class Reading {
   std::vector<Handle(StepShape_ContextDependentShapeRepresentation)> _placements;
   std::vector<Handle(StepRepr_RepresentationRelationship)> _links;
   std::unordered_map<Key, std::vector<Handle(StepRepr_Representation)>> _linked;
-  std::unordered_map<std::size_t, Handle(StepShape_ContextDependentShapeRepresentation)>
-      _placementOf;
+  std::unordered_map<std::size_t,
+                     std::vector<Handle(StepShape_ContextDependentShapeRepresentation)>>
+      _placementsOf;
+  std::unordered_set<Key> _leftOutUsages;  // of another file's product definitions
   std::unordered_map<std::size_t, Handle(StepRepr_Representation)> _usageShapes;
   std::unordered_map<Key, PSLengthUnit> _units;
   std::unordered_map<const Standard_Type*, Role> _roles;

@@ -6,7 +6,9 @@
 //   the using one, with the usage's own id and name, placed as the file places it: by a
 //   CONTEXT_DEPENDENT_SHAPE_REPRESENTATION whose relationship carries the transformation
 //   (ITEM_DEFINED_TRANSFORMATION or a Cartesian operator), or by a MAPPED_ITEM of the
-//   component's shape in the assembly's shape.
+//   component's shape in the assembly's shape. A usage placed several times takes its
+//   first readable placement; one that cannot be placed is at the origin. Either is told
+//   in leftOut, as is a placement that places no usage.
 // - A product whose shape representations hold geometry (anything but placements and
 //   the mapped items that place its components) gets one representation reference and
 //   one representation instance, which stand for all of its shape representations.
