@@ -847,6 +847,39 @@ TEST_F(StepFixturesTest, PlacementsThatCannotBeUsedAreTold) {
   }
 }
 
+// Lengths in a unit of no known size cannot be converted, and taken as another unit would
+// be wrong by its factor: the file is refused, naming the unit.
+TEST_F(StepFixturesTest, ALengthUnitWithoutASizeIsRefused) {
+  const std::string inch =
+      "the length unit #16 (\"INCH\"), of the representation context #20, has no size that can "
+      "be read (a conversion factor above 0, in a length unit); placements in it cannot be "
+      "converted";
+  const struct {
+    const char* name;
+    std::pair<std::string, std::string> edit;
+    std::string message;
+  } cases[] = {
+      {"a factor below 0", {"LENGTH_MEASURE(25.4),#13)", "LENGTH_MEASURE(-25.4),#13)"}, inch},
+      {"a factor of 0", {"LENGTH_MEASURE(25.4),#13)", "LENGTH_MEASURE(0.),#13)"}, inch},
+      {"a factor in radians", {"LENGTH_MEASURE(25.4),#13)", "LENGTH_MEASURE(25.4),#17)"}, inch},
+      {"an SI length unit of grams",
+       {"#51=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.METRE.))",
+        "#51=(LENGTH_UNIT()NAMED_UNIT(*)SI_UNIT(.MILLI.,.GRAM.))"},
+       "the length unit #51, of the representation context #55, has no size that can be read (a "
+       "conversion factor above 0, in a length unit); placements in it cannot be converted"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string what = "no error";
+    try {
+      ImportStepText(Edited(kFiles / "inch.stp", {c.edit}), "edited.stp");
+    } catch (const ProductStructureError& e) {
+      what = e.what();
+    }
+    EXPECT_EQ(what, "edited.stp: " + c.message);
+  }
+}
+
 TEST_F(StepFixturesTest, AFreeProductIsLeftOutAndListed) {
   const ProductStructure doc = ImportStep(File("free-product.stp"));
   std::set<std::string> references;

@@ -127,12 +127,17 @@ PSLengthUnit StepLengthUnit::OfUnit(const Handle(StepBasic_NamedUnit) & unit) {
   return found;
 }
 
-PSLengthUnit StepLengthUnit::Of(const Handle(StepRepr_RepresentationContext) & context) {
+PSLengthUnit StepLengthUnit::Of(const Handle(StepRepr_RepresentationContext) & context,
+                                Handle(StepBasic_NamedUnit) * unreadable) {
   const Handle(StepBasic_HArray1OfNamedUnit) units = UnitsOf(context);
   if (units.IsNull()) return PSLengthUnit();
+  Handle(StepBasic_NamedUnit) first;
   for (Standard_Integer i = units->Lower(); i <= units->Upper(); ++i) {
-    const PSLengthUnit unit = OfUnit(units->Value(i));
+    const Handle(StepBasic_NamedUnit)& named = units->Value(i);
+    const PSLengthUnit unit = OfUnit(named);
     if (unit.metres > 0) return unit;
+    if (first.IsNull() && !named.IsNull() && IsLength(named)) first = named;
   }
+  if (unreadable) *unreadable = first;
   return PSLengthUnit();
 }

@@ -12,9 +12,12 @@ class StepBasic_NamedUnit;
 
 class StepLengthUnit {
  public:
-  // The context's length unit; metres is 0 when it states none (or states one whose
-  // size cannot be known, such as a conversion-based unit of no positive factor).
-  static PSLengthUnit Of(const Handle(StepRepr_RepresentationContext) & context);
+  // The context's length unit; metres is 0 when it states none that can be read. When it
+  // states length units of which none has a size that can be known (a conversion-based
+  // unit of no positive factor, or of a factor in no length unit), unreadable (when given)
+  // is set to the first of them.
+  static PSLengthUnit Of(const Handle(StepRepr_RepresentationContext) & context,
+                         Handle(StepBasic_NamedUnit) * unreadable = nullptr);
 
   // One named unit, when it is a length unit; metres 0 otherwise.
   static PSLengthUnit OfUnit(const Handle(StepBasic_NamedUnit) & unit);

@@ -1,6 +1,8 @@
 #include "StepStructureReader.h"
 
 #include <Standard_Failure.hxx>
+#include <StepBasic_ConversionBasedUnit.hxx>
+#include <StepBasic_NamedUnit.hxx>
 #include <StepBasic_Product.hxx>
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepBasic_ProductDefinitionFormation.hxx>
@@ -485,8 +487,22 @@ class Reading {
     const Handle(StepRepr_RepresentationContext) context = shape->ContextOfItems();
     if (context.IsNull()) return PSLengthUnit();
     auto found = _units.find(context.get());
-    if (found == _units.end())
-      found = _units.emplace(context.get(), StepLengthUnit::Of(context)).first;
+    if (found == _units.end()) {
+      Handle(StepBasic_NamedUnit) unreadable;
+      found = _units.emplace(context.get(), StepLengthUnit::Of(context, &unreadable)).first;
+      // Without its size, lengths in the unit cannot be converted; taken as another unit,
+      // they would be wrong by its factor.
+      if (!unreadable.IsNull()) {
+        const Handle(StepBasic_ConversionBasedUnit) converted =
+            Handle(StepBasic_ConversionBasedUnit)::DownCast(unreadable);
+        const std::string name = converted.IsNull() ? std::string() : Text(converted->Name());
+        Fail("the length unit " + Number(FileNumber(unreadable)) +
+             (name.empty() ? "" : " (\"" + name + "\")") + ", of the representation context " +
+             Number(FileNumber(context)) +
+             ", has no size that can be read (a conversion factor above 0, in a length unit); "
+             "placements in it cannot be converted");
+      }
+    }
     return found->second;
   }
 

@@ -53,7 +53,7 @@ std::string VeltraneFormat::Placement(const KORMathTransformation& placement,
   std::string text = "at (" + Number(placement.Translation(0)) + ", " +
                      Number(placement.Translation(1)) + ", " + Number(placement.Translation(2)) +
                      ")";
-  if (unit.metres > 0) text += " " + unit.name;
+  if (unit.metres > 0) text += " " + Text(unit.name);
   if (placement.IsEqual(KORMathTransformation::FromTranslation(
           placement.Translation(0), placement.Translation(1), placement.Translation(2))))
     return text;
