@@ -880,6 +880,24 @@ TEST_F(StepFixturesTest, ALengthUnitWithoutASizeIsRefused) {
   }
 }
 
+TEST_F(StepFixturesTest, UsagesOfAnotherFilesProductsAreLeftOutAndListed) {
+  // AP242 usages of product definitions of another file, one of each kind of reference; the
+  // placement of one and the shape of the other refer to them too.
+  const ProductStructure doc = ImportStep(File("other-file.stp"));
+  std::vector<std::string> instances;
+  for (const PSInstance& i : doc.instances) instances.push_back(i.id);
+  EXPECT_EQ(instances, (std::vector<std::string>{"leg-1", "leg-2", "plate"}));
+  EXPECT_EQ(doc.references.size(), 3u);
+  EXPECT_EQ(doc.leftOut,
+            (std::vector<std::string>{
+                "the assembly usage #102 (id \"9\"): it uses the product \"caster\" of another "
+                "file (\"other.stp\", PRODUCT_DEFINITION_REFERENCE #101), which is not read; the "
+                "usage is left out",
+                "the assembly usage #106 (id \"10\"): it uses the product \"wheel\" of another "
+                "file (\"other.stp\", PRODUCT_DEFINITION_REFERENCE_WITH_LOCAL_REPRESENTATION "
+                "#105), which is not read; the usage is left out"}));
+}
+
 TEST_F(StepFixturesTest, AFreeProductIsLeftOutAndListed) {
   const ProductStructure doc = ImportStep(File("free-product.stp"));
   std::set<std::string> references;

@@ -3,9 +3,15 @@
 #include <Interface_Check.hxx>
 #include <Interface_EntityIterator.hxx>
 #include <Interface_Graph.hxx>
+#include <Interface_ReportEntity.hxx>
+#include <Interface_UndefinedContent.hxx>
+#include <StepBasic_ExternalSource.hxx>
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepBasic_ProductDefinitionRelationship.hxx>
+#include <StepBasic_SourceItem.hxx>
+#include <StepData_SelectNamed.hxx>
 #include <StepData_StepModel.hxx>
+#include <StepData_UndefinedEntity.hxx>
 #include <StepRepr_ProductDefinitionShape.hxx>
 #include <StepRepr_RepresentationRelationship.hxx>
 #include <StepShape_ContextDependentShapeRepresentation.hxx>
@@ -37,7 +43,65 @@ std::string Label(const Handle(StepData_StepModel) & model,
   return label + " (" + model->TypeName(entity, Standard_False) + ")";
 }
 
+// A string parameter as the parser kept it ('it''s'), without its quotes.
+std::string Literal(const Handle(TCollection_HAsciiString) & value) {
+  std::string text = value.IsNull() ? std::string() : std::string(value->ToCString());
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return text;
+  text = text.substr(1, text.size() - 2);
+  for (std::size_t at = text.find("''"); at != std::string::npos; at = text.find("''", at + 1))
+    text.erase(at, 1);
+  return text;
+}
+
+bool IsOtherFileReference(const Handle(Standard_Transient) & entity) {
+  const Handle(StepData_UndefinedEntity) unknown =
+      Handle(StepData_UndefinedEntity)::DownCast(entity);
+  if (unknown.IsNull() || unknown->IsComplex()) return false;
+  const std::string type = unknown->StepType();
+  return type == "PRODUCT_DEFINITION_REFERENCE" ||
+         type == "PRODUCT_DEFINITION_REFERENCE_WITH_LOCAL_REPRESENTATION";
+}
+
 }  // namespace
+
+std::string StepCheckList::OtherFileReference(const Handle(StepData_StepModel) & model,
+                                              const Handle(Standard_Transient) & entity) {
+  if (entity.IsNull() || !(entity->IsKind(STANDARD_TYPE(StepBasic_ProductDefinitionRelationship)) ||
+                           entity->IsKind(STANDARD_TYPE(StepRepr_ProductDefinitionShape))))
+    return std::string();
+  const Standard_Integer number = model->Number(entity);
+  if (number <= 0) return std::string();
+  // The parameters of an entity that failed, as the parser read them.
+  const Handle(Interface_ReportEntity) report = model->ReportEntity(number);
+  if (report.IsNull() || !report->HasContent()) return std::string();
+  const Handle(StepData_UndefinedEntity) read =
+      Handle(StepData_UndefinedEntity)::DownCast(report->Content());
+  if (read.IsNull()) return std::string();
+  const Handle(Interface_UndefinedContent) parameters = read->UndefinedContent();
+  for (Standard_Integer i = 1; i <= parameters->NbParams(); ++i) {
+    if (!parameters->IsParamEntity(i)) continue;
+    const Handle(Standard_Transient) referred = parameters->ParamEntity(i);
+    if (!IsOtherFileReference(referred)) continue;
+    // source, product_id, ... of the reference.
+    const Handle(StepData_UndefinedEntity) reference =
+        Handle(StepData_UndefinedEntity)::DownCast(referred);
+    const Handle(Interface_UndefinedContent) its = reference->UndefinedContent();
+    std::string product, file;
+    if (its->NbParams() >= 2 && !its->IsParamEntity(2)) product = Literal(its->ParamValue(2));
+    if (its->NbParams() >= 1 && its->IsParamEntity(1)) {
+      const Handle(StepBasic_ExternalSource) source =
+          Handle(StepBasic_ExternalSource)::DownCast(its->ParamEntity(1));
+      const Handle(StepData_SelectNamed) named =
+          source.IsNull() ? Handle(StepData_SelectNamed)()
+                          : Handle(StepData_SelectNamed)::DownCast(source->SourceId().Value());
+      if (!named.IsNull() && named->String()) file = named->String();
+    }
+    return "the product \"" + product + "\" of another file (" +
+           (file.empty() ? "" : "\"" + file + "\", ") + reference->StepType() + " #" +
+           std::to_string(model->IdentLabel(referred)) + ")";
+  }
+  return std::string();
+}
 
 void StepCheckList::Check(const Handle(StepData_StepModel) & model, const std::string& origin) {
   const Handle(Interface_Check)& global = model->GlobalCheck();
@@ -75,6 +139,7 @@ void StepCheckList::Check(const Handle(StepData_StepModel) & model, const std::s
     for (Standard_Integer i : failed) {
       if (!reached[static_cast<std::size_t>(i)]) continue;
       const Handle(Standard_Transient) entity = model->Value(i);
+      if (!OtherFileReference(model, entity).empty()) continue;
       throw ProductStructureError(origin + ": " + Label(model, entity) + ": " +
                                   model->Check(i, Standard_True)->CFail(1));
     }

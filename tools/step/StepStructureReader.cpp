@@ -42,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "StepCheckList.h"
 #include "StepLengthUnit.h"
 
 namespace {
@@ -339,10 +340,10 @@ class Reading {
       const auto child = _productOf.find(entity->RelatedProductDefinition().get());
       if (father == _productOf.end() || child == _productOf.end()) {
         // An AP242 usage may name a product definition of another file.
-        if (!entity->RelatedProductDefinitionAP242().ProductDefinitionReference().IsNull() ||
-            !entity->RelatingProductDefinitionAP242().ProductDefinitionReference().IsNull()) {
-          _leftOut.push_back(UsageLabel(usage) +
-                             ": uses a product definition of another file, which is not read");
+        const std::string other = StepCheckList::OtherFileReference(_model, entity);
+        if (!other.empty()) {
+          _leftOut.push_back(UsageLabel(usage) + ": it uses " + other +
+                             ", which is not read; the usage is left out");
           _leftOutUsages.insert(entity.get());
           continue;
         }
