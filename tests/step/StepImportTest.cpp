@@ -28,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include "StepFrame.h"
 #include "StepImport.h"
 
 namespace {
@@ -634,6 +635,94 @@ TEST_F(StepFilesTest, MemoryExhaustedAnywhereIsToldAsSuch) {
   ::unsetenv("VELTRANE_STEP_MEMORY_LIMIT");
   EXPECT_EQ(ImportStep(file.string()).instances.size(), 20000u);
 #endif
+}
+
+// What may stand around the file's data is read (a byte-order mark, padding and comments
+// after its end); what the parser cannot take, or would tell unclearly, is told clearly,
+// from the file and from text in memory alike.
+TEST_F(StepFilesTest, WhatTheParserCannotTakeIsToldClearly) {
+  const std::string inch = ReadAll(kFiles / "inch.stp");
+  const auto replaced = [&inch](const std::string& from, const std::string& to) {
+    std::string text = inch;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const auto lineOf = [](const std::string& text, const std::string& what) {
+    const auto at = text.begin() + static_cast<std::ptrdiff_t>(text.find(what));
+    return std::to_string(1 + std::count(text.begin(), at, '\n'));
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  const char padded[] = "/* signed */\n\0\0 /* twice */ \n";
+  std::string crlf = inch;
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
+    crlf.replace(at, 1, "\r\n");
+  // The parser takes a second for a token near its longest: those are read once, from
+  // memory.
+  const struct {
+    const char* name;
+    std::string text;
+    bool fromFileToo = true;
+  } read[] = {
+      {"a byte-order mark", bom + inch},
+      {"a byte-order mark, blanks and lines ending in CR LF", bom + "\n  " + crlf},
+      {"NUL padding after the end", inch + std::string(100000, '\0')},
+      {"comments after the end", inch + std::string(padded, sizeof padded - 1)},
+      {"the longest string the parser takes",
+       replaced("'Bench'", "'" + std::string(StepFrame::kLongestToken - 2, 'B') + "'"), false},
+  };
+  for (const auto& c : read) {
+    SCOPED_TRACE(c.name);
+    std::vector<ProductStructure> docs{ImportStepText(c.text, "read.stp")};
+    if (c.fromFileToo) docs.push_back(ImportStep(Write("read.stp", c.text).string()));
+    for (const ProductStructure& doc : docs) {
+      EXPECT_EQ(doc.instances.size(), 3u);
+      EXPECT_EQ(doc.lengthUnit.name, "inch");
+    }
+  }
+
+  const std::string longName = "'" + std::string(StepFrame::kLongestToken - 1, 'B') + "'";
+  const std::string longString =
+      replaced("'Top plate'", "'" + std::string(10000, 'x') + "\n" + std::string(10000, 'y') + "'");
+  const std::string longComment = replaced("#40=", "/* " + std::string(20000, 'c') + " */\n#40=");
+  const std::string tooLong =
+      ": a string, comment or other token longer than 16382 bytes, which the STEP parser cannot "
+      "read";
+  const std::string unclosed =
+      replaced("ENDSEC;\nEND-ISO", "#89=CARTESIAN_POINT('',(0.0,\nENDSEC;\nEND-ISO");
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+    bool fromFileToo = true;
+  } refused[] = {
+      {"a string one byte longer than the parser takes", replaced("'Bench'", longName),
+       "line " + lineOf(inch, "'Bench'") + tooLong, false},
+      {"a long string over two lines", longString, "line " + lineOf(longString, "xxx") + tooLong},
+      {"a long comment", longComment, "line " + lineOf(longComment, "/* ccc") + tooLong, false},
+      {"text after the end", inch + "signed\n",
+       "text after the end of the STEP file (after \"END-ISO-10303-21;\"), other than blanks and "
+       "comments"},
+      {"an entity left open at the end of the data", unclosed,
+       "syntax error: Undefined Parsing: Line 98: Incorrect syntax: unexpected ENDSEC, expecting "
+       "TYPE or IDENT or QUID or '('"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = Write("refused.stp", c.text);
+    for (const bool inMemory : {true, false}) {
+      if (!inMemory && !c.fromFileToo) continue;
+      std::string what = "no error";
+      try {
+        if (inMemory)
+          ImportStepText(c.text, file.string());
+        else
+          ImportStep(file.string());
+      } catch (const ProductStructureError& e) {
+        what = e.what();
+      }
+      EXPECT_EQ(what, file.string() + ": " + c.message) << (inMemory ? "in memory" : "file");
+    }
+  }
 }
 
 // The transfer through XCAF runs the same checks first: a cycle is refused before the

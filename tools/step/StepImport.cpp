@@ -25,7 +25,10 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,10 +60,64 @@ std::mutex& Serial() {
   return serial;
 }
 
+// Where the parser reads a file from: the file at origin, or its text held in memory;
+// without the bytes that StepFrame says to skip (a byte-order mark).
+struct Source {
+  std::string origin;
+  const std::string* text = nullptr;
+  std::size_t skip = 0;
+
+  IFSelect_ReturnStatus Parse(XSControl_Reader& reader) const {
+    if (text) {
+      std::istringstream in(text->substr(skip));
+      return reader.ReadStream(origin.c_str(), in);
+    }
+    if (skip == 0) return reader.ReadFile(origin.c_str());
+    std::ifstream in(origin, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(skip));
+    return reader.ReadStream(origin.c_str(), in);
+  }
+
+  std::size_t LineOfLongToken() const {
+    if (text) {
+      std::istringstream in(*text);
+      return StepFrame::LineOfLongToken(in);
+    }
+    std::ifstream in(origin, std::ios::binary);
+    return StepFrame::LineOfLongToken(in);
+  }
+};
+
+// The parser's message of why it could not read a file, in one line: without its frame
+// of stars, and, for an exception it caught, without the file, the exception's address
+// and its type.
+std::string ParserMessage(std::string why) {
+  const std::size_t raised = why.find("Exception Raised while reading");
+  if (raised != std::string::npos) {
+    // "... Exception Raised while reading Step File : 'f.stp':\n0x55... : Standard_Failure: why
+    // ..."
+    const std::size_t type = why.find(" : Standard_", why.find('\n', raised));
+    const std::size_t colon = type == std::string::npos ? type : why.find(": ", type + 3);
+    why = colon == std::string::npos ? std::string() : why.substr(colon + 2);
+  }
+  for (const char* frame : {"****", "ERR StepFile :", "..."})
+    for (std::size_t at = why.find(frame); at != std::string::npos; at = why.find(frame))
+      why.erase(at, std::strlen(frame));
+  std::string line;
+  for (char c : why) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (blank && (line.empty() || line.back() == ' ')) continue;
+    line += blank ? ' ' : c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 // The parsed model of reader, checked: the reader's own failure, syntax errors, failed
 // checks on the entities of the structure, no product.
-Handle(StepData_StepModel) CheckedModel(IFSelect_ReturnStatus status, XSControl_Reader& reader,
-                                        const std::string& origin) {
+Handle(StepData_StepModel)
+    CheckedModel(IFSelect_ReturnStatus status, XSControl_Reader& reader, const Source& source) {
+  const std::string& origin = source.origin;
   if (status != IFSelect_RetDone) {
     const std::string why = StepMessageCapture::Instance().FirstFailure();
     // The parser turns every exception into a failed status and a message; a failed
@@ -68,7 +125,18 @@ Handle(StepData_StepModel) CheckedModel(IFSelect_ReturnStatus status, XSControl_
     if (why.find("Standard_OutOfMemory") != std::string::npos ||
         StepContainment::MemoryNearlyExhausted())
       throw std::bad_alloc();
-    Fail(origin, "the STEP reader could not read the file" + (why.empty() ? "" : ": " + why));
+    // Its scanner cannot take a token longer than its buffer.
+    if (why.find("input buffer overflow") != std::string::npos) {
+      const std::size_t line = source.LineOfLongToken();
+      Fail(origin, (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) +
+                       "a string, comment or other token longer than " +
+                       std::to_string(StepFrame::kLongestToken) +
+                       " bytes, which the STEP parser cannot read");
+    }
+    const std::string message = ParserMessage(why);
+    if (message.compare(0, 17, "Undefined Parsing") == 0) Fail(origin, "syntax error: " + message);
+    Fail(origin,
+         "the STEP reader could not read the file" + (message.empty() ? "" : ": " + message));
   }
   const Handle(StepData_StepModel) model = Handle(StepData_StepModel)::DownCast(reader.Model());
   if (model.IsNull()) Fail(origin, "the STEP reader could not read the file");
@@ -77,9 +145,8 @@ Handle(StepData_StepModel) CheckedModel(IFSelect_ReturnStatus status, XSControl_
 }
 
 // Reading, checking and building, the parse taking most of the time.
-template <class Parse>
-ProductStructure Read(const std::string& origin, const StepProgress& progress, bool keepModel,
-                      Parse parse) {
+ProductStructure Read(const Source& source, const StepProgress& progress, bool keepModel) {
+  const std::string& origin = source.origin;
   std::lock_guard<std::mutex> lock(Serial());
   try {
     StepMessageCapture::Instance().Begin();
@@ -89,7 +156,7 @@ ProductStructure Read(const std::string& origin, const StepProgress& progress, b
     // A program that ends after the reading keeps the model rather than free a million
     // entities one by one.
     if (keepModel) static_cast<void>(owned.release());
-    const Handle(StepData_StepModel) model = CheckedModel(parse(reader), reader, origin);
+    const Handle(StepData_StepModel) model = CheckedModel(source.Parse(reader), reader, source);
     Report(progress, 0.7, "reading");
     const StepStructureReader::Progress building = [&progress](double fraction) {
       Report(progress, 0.7 + 0.3 * fraction, "building");
@@ -131,7 +198,8 @@ std::map<std::string, StepProduct> ProductsByLabel(STEPCAFControl_Reader& reader
 }
 
 ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller) {
-  StepFrame::Check(path);
+  Source source{path};
+  source.skip = StepFrame::Check(path);
   // The reader's own fractions are rounded: keep what the caller sees from going back.
   double last = 0.0;
   StepProgress progress;
@@ -152,7 +220,7 @@ ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller
   reader.SetMatMode(Standard_False);
   reader.SetViewMode(Standard_False);
   const Handle(StepData_StepModel) model =
-      CheckedModel(reader.ReadFile(path.c_str()), reader.ChangeReader(), path);
+      CheckedModel(source.Parse(reader.ChangeReader()), reader.ChangeReader(), source);
   // Reading the structure first refuses a cycle of usages, on which the transfer would
   // recurse without end.
   const ProductStructure entities = StepStructureReader::Read(model, path);
@@ -211,17 +279,15 @@ std::string StepReaderProgram() {
 
 ProductStructure ImportStepInProcess(const std::string& path, const StepProgress& progress,
                                      bool keepModel) {
-  StepFrame::Check(path);
-  return Read(path, progress, keepModel,
-              [&path](STEPControl_Reader& reader) { return reader.ReadFile(path.c_str()); });
+  Source source{path};
+  source.skip = StepFrame::Check(path);
+  return Read(source, progress, keepModel);
 }
 
 ProductStructure ImportStepText(const std::string& text, const std::string& origin) {
-  StepFrame::CheckText(text, origin);
-  return Read(origin, StepProgress(), false, [&text, &origin](STEPControl_Reader& reader) {
-    std::istringstream in(text);
-    return reader.ReadStream(origin.c_str(), in);
-  });
+  Source source{origin, &text};
+  source.skip = StepFrame::CheckText(text, origin);
+  return Read(source, StepProgress(), false);
 }
 
 ProductStructure ImportStepThroughXcaf(const std::string& path, const StepProgress& progress) {
