@@ -567,7 +567,7 @@ TEST_F(StepFilesTest, ReferencesOfTheWrongTypeAreRefusedByNumber) {
 
 // An assembly that uses one part a given number of times, each usage placed by its own
 // transformation: a file as large as wanted, of the shape that large exports have.
-std::string FlatAssembly(int usages) {
+[[maybe_unused]] std::string FlatAssembly(int usages) {
   std::ostringstream out;
   out << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
          "FILE_NAME('','',(''),(''),'','','');\n"

@@ -174,7 +174,7 @@ struct Pipe {
 
 struct ChildSetup {
   char* const* argv;
-  int channel, output, errors, execStatus;  // errors < 0: shared with the parent
+  int channel, output, errors, execStatus;
   pid_t parent;
   rlim_t seconds, bytes;  // RLIM_INFINITY, 0: none
 };
@@ -189,11 +189,9 @@ struct ChildSetup {
   // exec).
   const int channel = ::fcntl(setup.channel, F_DUPFD_CLOEXEC, 10);
   const int output = ::fcntl(setup.output, F_DUPFD_CLOEXEC, 10);
-  const int errors = setup.errors < 0 ? -1 : ::fcntl(setup.errors, F_DUPFD_CLOEXEC, 10);
-  if (channel < 0 || output < 0 || (setup.errors >= 0 && errors < 0)) ::_exit(127);
-  if (::dup2(channel, kChannel) < 0 || ::dup2(output, 1) < 0 ||
-      (errors >= 0 && ::dup2(errors, 2) < 0))
-    ::_exit(127);
+  const int errors = ::fcntl(setup.errors, F_DUPFD_CLOEXEC, 10);
+  if (channel < 0 || output < 0 || errors < 0) ::_exit(127);
+  if (::dup2(channel, kChannel) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) ::_exit(127);
   struct rlimit limit {};
   if (setup.seconds != RLIM_INFINITY) {
     // SIGXCPU at the limit, SIGKILL a second later should the first be caught.
@@ -275,11 +273,12 @@ ProductStructure StepContainment::Run(const std::string& origin,
   setup.execStatus = execStatus.write.Get();
   // The reader's error output (the system loader's complaints, the C library's report of
   // a corrupted heap) is taken in and told, if at all, in the one line of the error. Builds
-  // with a sanitizer share it, so that the sanitizer's report is seen.
-#if defined(VELTRANE_SANITIZED)
-  setup.errors = -1;
-#else
+  // with a sanitizer pass it on as well, so that the sanitizer's report is seen.
   setup.errors = errors.write.Get();
+#if defined(VELTRANE_SANITIZED)
+  constexpr bool passOn = true;
+#else
+  constexpr bool passOn = false;
 #endif
 
   const pid_t pid = ::fork();
@@ -307,7 +306,7 @@ ProductStructure StepContainment::Run(const std::string& origin,
             : Clock::time_point::max();
   std::string buffer, result, error, errorOutput;
   bool started = false, gotResult = false, gotError = false, timedOut = false;
-  bool channelOpen = true, errorsOpen = setup.errors >= 0;
+  bool channelOpen = true, errorsOpen = true;
   char chunk[1 << 16];
   // Until the child has closed both: its error output may come last.
   while (channelOpen || errorsOpen) {
@@ -333,6 +332,7 @@ ProductStructure StepContainment::Run(const std::string& origin,
     if (fds[1].revents != 0) {
       const ssize_t read = ::read(errors.read.Get(), chunk, sizeof chunk);
       if (read > 0) {
+        if (passOn) static_cast<void>(WriteAll(2, chunk, static_cast<std::size_t>(read)));
         const std::size_t room = kKeptErrorOutput - std::min(kKeptErrorOutput, errorOutput.size());
         errorOutput.append(chunk, std::min(room, static_cast<std::size_t>(read)));
       } else if (read == 0 || errno != EINTR) {

@@ -40,8 +40,8 @@ class StepContainment {
   using Job = std::function<ProductStructure(const StepProgress& progress)>;
 
   // Runs command (the reading program and its arguments) under limits, with its output
-  // sent nowhere and its error output taken in (shared in builds with a sanitizer, whose
-  // reports are to be seen). The program's ProductStructureError comes back as it was
+  // sent nowhere and its error output taken in (and passed on in builds with a sanitizer,
+  // whose reports are to be seen). The program's ProductStructureError comes back as it was
   // thrown; a program that cannot start, crashes, reaches a limit or answers short throws
   // a ProductStructureError naming origin and what happened, in one line. A program that
   // ends without an answer near its limit of memory (its peak resident memory within
