@@ -656,6 +656,7 @@ class Reading {
       }
     }
     if (!used) return false;
+    if (differing.empty() && unreadable.empty()) return true;
     const std::string first = Number(FileNumber(*used));
     const auto list = [](const std::vector<std::string>& numbers) {
       std::string text;
