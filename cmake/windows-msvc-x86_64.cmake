@@ -97,10 +97,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The built programs run under wine, as in the mingw build.
-find_program(VELTRANE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(VELTRANE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VELTRANE_WINE})
-else()
-  message(WARNING "wine not found (scripts/install-deps.sh windows-msvc installs it): the "
-                  "Windows build cannot run its tests")
-endif()
+set(VELTRANE_WINE_DEPS_TARGET windows-msvc)
+include(${CMAKE_CURRENT_LIST_DIR}/windows-wine-emulator.cmake)
