@@ -23,15 +23,6 @@
 #include "StepContainment.h"
 #include "StepStructureCodec.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SANITIZED_BUILD 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SANITIZED_BUILD 1
-#endif
-
 namespace {
 
 // A document with what the encoding must carry exactly: every kind of value at its
@@ -148,7 +139,7 @@ TEST(StepContainment, HandsBackTheDocumentAndTheProgress) {
           "f.stp", Probe(c.mode), c.limits,
           [&](double fraction, const std::string& stage) { seen.emplace_back(fraction, stage); });
     });
-#if !defined(SANITIZED_BUILD)
+#if !defined(VELTRANE_SANITIZED)
     EXPECT_EQ(errorOutput, "");
 #endif
     EXPECT_EQ(back.root, "top");
@@ -209,7 +200,7 @@ TEST(StepContainment, AReaderThatCannotStartIsToldInOneLine) {
   EXPECT_EQ(message, "f.stp: cannot start the STEP reader " + program +
                          ": error while loading shared libraries: libnone.so: cannot open shared "
                          "object file: No such file or directory");
-#if !defined(SANITIZED_BUILD)
+#if !defined(VELTRANE_SANITIZED)
   EXPECT_EQ(errorOutput, "");
 #endif
   std::filesystem::remove_all(folder);
@@ -266,7 +257,7 @@ TEST(StepContainment, TheReaderDiesWithItsCaller) {
 // an allocation that fails, a crash or an error of another kind after memory ran out, or a
 // limit too small for the program's libraries to be loaded.
 TEST(StepContainment, MemoryBeyondTheLimitEndsAsAnError) {
-#if defined(SANITIZED_BUILD)
+#if defined(VELTRANE_SANITIZED)
   GTEST_SKIP() << "sanitizer builds reserve more address space than any limit";
 #else
   const struct {

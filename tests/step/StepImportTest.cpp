@@ -28,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include "StepContainment.h"
 #include "StepFrame.h"
 #include "StepImport.h"
 
@@ -556,15 +557,6 @@ TEST_F(StepFilesTest, ReferencesOfTheWrongTypeAreRefusedByNumber) {
   EXPECT_GT(read + refused, 15);
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define SANITIZED_BUILD 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define SANITIZED_BUILD 1
-#endif
-
 // An assembly that uses one part a given number of times, each usage placed by its own
 // transformation: a file as large as wanted, of the shape that large exports have.
 [[maybe_unused]] std::string FlatAssembly(int usages) {
@@ -614,7 +606,7 @@ TEST_F(StepFilesTest, ReferencesOfTheWrongTypeAreRefusedByNumber) {
 // message or without one, as a heap that its parser left corrupted. veltrane tells each
 // the same way. The largest limit is close to what the whole reading takes.
 TEST_F(StepFilesTest, MemoryExhaustedAnywhereIsToldAsSuch) {
-#if defined(SANITIZED_BUILD)
+#if defined(VELTRANE_SANITIZED)
   GTEST_SKIP() << "sanitizer builds set no limit of memory";
 #else
   const fs::path file = Write("flat.stp", FlatAssembly(20000));

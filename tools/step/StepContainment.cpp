@@ -21,15 +21,6 @@
 
 #include "StepStructureCodec.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VELTRANE_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VELTRANE_SANITIZED 1
-#endif
-
 namespace {
 
 // The child's channel to its parent.

@@ -19,6 +19,17 @@
 #include "StepImport.h"
 #include "document/ProductStructure.h"
 
+// Defined in builds with the address or thread sanitizer, which reserve far more address
+// space than they use: such builds set no memory limit on the reader.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELTRANE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELTRANE_SANITIZED 1
+#endif
+
 struct StepLimits {
   // Wall-clock and processor time of the child, in seconds; above 1e9 (some 30 years), no
   // limit.
