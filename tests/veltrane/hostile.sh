@@ -127,6 +127,22 @@ if [ -n "$step_file" ] && [ -f "$step_file" ]; then
 fi
 
 # --- Writing ---------------------------------------------------------------------------
+# An empty name (an unset variable in `-f "$FILE"`) names no file: it is refused before
+# anything is read, not taken for the sample, and the file to write stays as it was.
+empty_file="--file: the name is empty; give the file to open, or leave -f out to open the sample"
+empty_output="--output: the name is empty; give the file to write"
+echo old >kept.json
+run empty-file 2 "$empty_file" "$veltrane" -f "" stat
+run empty-file-after 2 "$empty_file" "$veltrane" stat --json -f ""
+run empty-file-set 2 "$empty_file" "$veltrane" set trolley V_x 1 --create -f "" -o kept.json
+run empty-file-convert 2 "$empty_file" "$veltrane" convert -f "" -o kept.json
+[ "$(cat kept.json)" = old ] || fail "empty-file: kept.json changed"
+files() { ls -a | grep -v -e '\.out$' -e '\.err$'; }
+before=$(files)
+run empty-output-set 2 "$empty_output" "$veltrane" set trolley V_x 1 --create -o ""
+run empty-output-convert 2 "$empty_output" "$veltrane" convert -f kept.json -o ""
+[ "$(files)" = "$before" ] || fail "empty-output: files were written: $(files)"
+
 # Past the file-size limit: a failed write, the old file kept, no temporary left.
 echo old >limited.json
 run file-size-limit 2 "limited.json: cannot write: File too large" \

@@ -51,6 +51,17 @@ std::string CommandOf(int argc, char** argv) {
   return std::string();
 }
 
+// An empty name names no file: refused before anything is read or written, so that
+// `-f "$FILE"` with FILE unset does not open the sample and `-o "$OUT"` writes nowhere
+// unasked. (Without -f the command opens the sample.)
+CLI::Validator NamesAFile(const char* instead) {
+  return CLI::Validator(
+      [instead](std::string& name) {
+        return name.empty() ? std::string("the name is empty; ") + instead : std::string();
+      },
+      "");
+}
+
 const char* const kOutputHelp =
     "the file to write: replaced atomically, holding a lock on its folder from before the "
     "structure is read to after the file is replaced (a second write there waits)";
@@ -74,7 +85,8 @@ int main(int argc, char** argv) {
   std::string file;
   app.add_option("-f,--file", file,
                  "the product structure to open: JSON (a file or a pipe), or STEP (.stp, .step, "
-                 "or a first line ISO-10303-21;); default: the sample");
+                 "or a first line ISO-10303-21;); default: the sample")
+      ->check(NamesAFile("give the file to open, or leave -f out to open the sample"));
 
   bool json = false, all = false;
   std::string id, attribute, value, output;
@@ -146,7 +158,9 @@ int main(int argc, char** argv) {
   set->add_option("ID", id, "the object's id")->required();
   set->add_option("ATTR", attribute, "the attribute's name")->required();
   set->add_option("VALUE", value, "the new value")->required();
-  set->add_option("-o,--output", output, kOutputHelp)->required();
+  set->add_option("-o,--output", output, kOutputHelp)
+      ->required()
+      ->check(NamesAFile("give the file to write"));
   set->add_option("--kind", setOptions.kind,
                   "boolean, integer, real or string; default: the kind of the present value or "
                   "of the declared type, else string");
@@ -157,7 +171,9 @@ int main(int argc, char** argv) {
     run = [&](VeltraneWorkspace& w) { VeltraneSet(w, id, attribute, value, setOptions, output); };
   });
   CLI::App* convert = app.add_subcommand("convert", "save the structure in the JSON format");
-  convert->add_option("-o,--output", output, kOutputHelp)->required();
+  convert->add_option("-o,--output", output, kOutputHelp)
+      ->required()
+      ->check(NamesAFile("give the file to write"));
   convert->callback([&] { run = [&](VeltraneWorkspace& w) { VeltraneSave(w, output); }; });
 
   const std::string command = CommandOf(argc, argv);
@@ -196,7 +212,10 @@ int main(int argc, char** argv) {
     }
     VeltraneWorkspace::LoadModules();
     VeltraneWorkspace workspace;
-    workspace.Open(file);
+    if (file.empty())
+      workspace.OpenSample();
+    else
+      workspace.Open(file);
     run(workspace);
     std::cout.flush();
     if (!std::cout) return Fail(VeltraneError::kFailure, "cannot write the answer to stdout");

@@ -44,11 +44,12 @@ bool HasStepName(const std::string& file) {
 
 // The document of file: a STEP assembly by its name or its first line,
 // "ISO-10303-21;" (when the STEP reader is built in), the JSON format otherwise; the
-// sample when file is empty. The first bytes are looked at without being consumed, so
+// sample when file is null. The first bytes are looked at without being consumed, so
 // that a pipe is read whole by the reader that takes it.
-ProductStructure ReadDocument(const std::string& file, const std::string& origin,
+ProductStructure ReadDocument(const std::string* named, const std::string& origin,
                               VeltraneProgress& progress) {
-  if (file.empty()) return PSJsonReader::Read(kVeltraneSample, origin);
+  if (!named) return PSJsonReader::Read(kVeltraneSample, origin);
+  const std::string& file = *named;
   static const std::string kStepHeader = "ISO-10303-21;";
   std::optional<PSInput> input;
   bool step = HasStepName(file);
@@ -106,8 +107,16 @@ void VeltraneWorkspace::LoadModules() {
 }
 
 void VeltraneWorkspace::Open(const std::string& file) {
+  if (file.empty())
+    throw VeltraneError(VeltraneError::kBadInput, "the name of the file to open is empty");
+  Load(&file);
+}
+
+void VeltraneWorkspace::OpenSample() { Load(nullptr); }
+
+void VeltraneWorkspace::Load(const std::string* file) {
   try {
-    const std::string origin = file.empty() ? "<sample>" : file;
+    const std::string origin = file ? *file : "<sample>";
     VeltraneProgress progress;
     ProductStructure structure = ReadDocument(file, origin, progress);
     auto session = std::make_unique<KORPSSession>();

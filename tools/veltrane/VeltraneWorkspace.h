@@ -27,11 +27,13 @@ class VeltraneWorkspace {
 
   // Reads and builds the structure of file (the JSON format, or a STEP assembly, known
   // by its first line or by a .stp or .step name, when the STEP reader is built in; what
-  // the STEP reader left out is told on stderr), or of the embedded sample when file is
-  // empty. file may be a pipe (JSON only). Throws VeltraneError (bad input) naming what is
-  // wrong, where and which id. Shows progress on stderr for a large structure when stderr
-  // is a terminal, and erases it when done.
+  // the STEP reader left out is told on stderr). file may be a pipe (JSON only); an empty
+  // name is refused, never taken for the sample. Throws VeltraneError (bad input) naming
+  // what is wrong, where and which id. Shows progress on stderr for a large structure when
+  // stderr is a terminal, and erases it when done.
   void Open(const std::string& file);
+  // Reads and builds the embedded sample.
+  void OpenSample();
 
   const std::string& Origin() const noexcept { return _origin; }
   const std::string& RootId() const noexcept { return _root; }
@@ -48,6 +50,9 @@ class VeltraneWorkspace {
   ProductStructure Extract() const;
 
  private:
+  // Reads and builds the structure of file, or of the sample when file is null.
+  void Load(const std::string* file);
+
   std::unique_ptr<KORPSSession> _session;
   std::string _origin;
   std::string _root;
