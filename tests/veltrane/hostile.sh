@@ -194,6 +194,18 @@ for pid in "${pids[@]}"; do wait "$pid" || fail "concurrent set: a set failed: $
 marks=$("$veltrane" show trolley -f shared.json | grep -o 'V_mark[0-9]=' | sort -u | wc -l)
 [ "$marks" = 8 ] || fail "concurrent set: $marks of 8 writes survived"
 
+# An answer that cannot be written is bad surroundings (exit code 2) with the system's
+# reason, in one line; a streamed answer stops at the first failed write.
+if [ -c /dev/full ]; then
+  for args in "stat" "show wheel.left --json" "tree --all -f doubling.json"; do
+    timeout 60 "$veltrane" $args >/dev/full 2>full.err
+    code=$?
+    [ "$code" = 2 ] && [ "$(cat full.err)" = \
+      "veltrane: error: cannot write the answer to stdout: No space left on device" ] ||
+      fail "stdout-full ($args): exit code $code, stderr: $(head -c 500 full.err)"
+  done
+fi
+
 # --- A terminal ---------------------------------------------------------------------
 # On a terminal a large load shows its progress, and erases the line when done.
 script -qec "\"$veltrane\" stat -f wide.json >/dev/null" /dev/null >progress.tty

@@ -2,7 +2,8 @@
 // questions through the adapters that the example module installs, as the host would.
 //
 // Exit codes: 0 success, 1 a failure of the command or of a module, 2 bad input (the
-// command line, the file, an id), 3 a fatal stop of the host. Every failure is one line
+// command line, the file, an id, an answer that cannot be written to stdout), 3 a fatal
+// stop of the host. Every failure is one line
 // on stderr: "veltrane: error: ...".
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include "PSText.h"
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
+#include "VeltraneOutput.h"
 #include "VeltraneProgress.h"
 #include "VeltraneWorkspace.h"
 
@@ -32,6 +34,9 @@ std::string CommandList() {
 
 // One line, whatever the message holds, and not too long to read.
 int Fail(int code, const std::string& message) {
+  // std::cerr flushes std::cout first, which must not throw again for an answer that
+  // could not be written.
+  std::cout.exceptions(std::ios::goodbit);
   std::cerr << "veltrane: error: " << PSText::Shortened(PSText::Escaped(message), 2000) << "\n";
   return code;
 }
@@ -202,6 +207,7 @@ int main(int argc, char** argv) {
     return Fail(VeltraneError::kBadInput,
                 "find needs a PATTERN, an --attr NAME=VALUE or both; see veltrane find --help");
 
+  VeltraneOutput answer(std::cout, stdout);
   try {
     // A write holds the lock from before the file is read to after the new one is in
     // place, so that a concurrent write of the same file waits rather than being lost.
@@ -216,9 +222,11 @@ int main(int argc, char** argv) {
       workspace.OpenSample();
     else
       workspace.Open(file);
+    // An answer that cannot be written (a full disk, a closed pipe) stops the command at
+    // the first failed write rather than after computing the rest of it.
+    std::cout.exceptions(std::ios::badbit);
     run(workspace);
     std::cout.flush();
-    if (!std::cout) return Fail(VeltraneError::kFailure, "cannot write the answer to stdout");
     return 0;
   } catch (const VeltraneError& e) {
     return Fail(e.Code(), e.what());
@@ -227,6 +235,11 @@ int main(int argc, char** argv) {
   } catch (const KORHostError& e) {
     return Fail(VeltraneError::kFailure, std::string("host error: ") + e.what());
   } catch (const std::exception& e) {
+    // The stream's failure is caught as what it derives from: libstdc++ throws a type
+    // of its own, which a handler of std::ios_base::failure does not take in every ABI.
+    if (answer.Error() != 0)
+      return Fail(VeltraneError::kBadInput, std::string("cannot write the answer to stdout: ") +
+                                                std::strerror(answer.Error()));
     return Fail(VeltraneError::kFailure, e.what());
   }
 }
