@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -22,6 +23,7 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -428,6 +430,97 @@ TEST_F(AtomicWriteTest, KeepsTheOwnerOfAFileReplacedByRoot) {
   EXPECT_EQ(info.st_uid, 65534u);
   EXPECT_EQ(info.st_gid, 65534u);
   EXPECT_EQ(PSFile::Read(target), "new");
+}
+
+// The signal that a child's write raises before its rename.
+int raised = 0;
+void RaiseBeforeRename() { raise(raised); }
+// A handler of the program's own, which a signal must still reach.
+extern "C" void ExitWith42(int) { _exit(42); }
+
+// The wait status of a forked child that runs body (with no core dump) and exits 0.
+int InChild(const std::function<void()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    try {
+      body();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// A signal that ends a write between the temporary file's creation and its rename
+// removes the temporary file and still ends the process, as the signal it is, or by the
+// program's own handler; the target is as it was. An ignored signal stays ignored. Past
+// the file-size limit, SIGXFSZ not ignored ends the process as well, with no temporary
+// left.
+TEST_F(AtomicWriteTest, ASignalDuringAWriteRemovesTheTemporaryFile) {
+  const std::string target = (_folder / "out.json").string();
+  const struct {
+    const char* name;
+    int signal;
+    void (*action)(int);  // the program's action for the signal
+    bool sizeLimit;       // a file-size limit stops the write instead of the hook
+    int killedBy;         // 0: the child exits with exitCode
+    int exitCode;
+    const char* content;  // of the target afterwards
+  } cases[] = {
+      {"SIGINT", SIGINT, SIG_DFL, false, SIGINT, 0, "old"},
+      {"SIGTERM", SIGTERM, SIG_DFL, false, SIGTERM, 0, "old"},
+      {"SIGHUP", SIGHUP, SIG_DFL, false, SIGHUP, 0, "old"},
+      {"SIGQUIT", SIGQUIT, SIG_DFL, false, SIGQUIT, 0, "old"},
+      {"SIGPIPE", SIGPIPE, SIG_DFL, false, SIGPIPE, 0, "old"},
+      {"own handler", SIGTERM, ExitWith42, false, 0, 42, "old"},
+      {"ignored", SIGHUP, SIG_IGN, false, 0, 0, "new"},
+      {"file-size limit", SIGXFSZ, SIG_DFL, true, SIGXFSZ, 0, "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PSFile::WriteAtomically(target, "old");
+    const int status = InChild([&] {
+      signal(c.signal, c.action);
+      std::string text = "new";
+      if (c.sizeLimit) {
+        const rlimit limit{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        text = std::string(100000, 'x');
+      } else {
+        raised = c.signal;
+        PSFile::SetBeforeRename(RaiseBeforeRename);
+      }
+      PSFile::WriteAtomically(target, text);
+    });
+    if (c.killedBy) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.killedBy) << "status " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << "status " << status;
+    }
+    EXPECT_EQ(PSFile::Read(target), c.content);
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.json"});
+  }
+}
+
+// Once a write ends, whether it succeeded or failed, every signal has its action back.
+TEST_F(AtomicWriteTest, AWriteLeavesTheSignalsAsItFoundThem) {
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+  void (*const before[])(int) = {SIG_DFL, ExitWith42, SIG_IGN, SIG_DFL, SIG_IGN, SIG_DFL};
+  void (*saved[6])(int) = {};
+  for (int i = 0; i < 6; ++i) saved[i] = signal(signals[i], before[i]);
+  PSFile::WriteAtomically((_folder / "out.json").string(), "written");
+  EXPECT_THROW(PSFile::WriteAtomically((_folder / "no" / "out.json").string(), "failed"),
+               ProductStructureError);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(signals[i]);
+    EXPECT_EQ(signal(signals[i], saved[i]), before[i]);
+  }
 }
 
 #endif

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "PSInput.h"
+#include "PSInterruptCleanup.h"
 #include "ProductStructure.h"
 #if defined(_WIN32)
 #include <io.h>
@@ -84,7 +85,11 @@ bool KeepOwner(std::FILE* file, const fs::path& target, std::string& reason) {
   return true;
 }
 
+void (*beforeRename)() = nullptr;
+
 }  // namespace
+
+void PSFile::SetBeforeRename(void (*hook)()) { beforeRename = hook; }
 
 std::string PSFile::Read(const std::string& path) { return PSInput::OpenFile(path).Rest(); }
 
@@ -132,6 +137,9 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
       target.parent_path() /
       fs::u8path("." + target.filename().u8string() + ".tmp-" + std::to_string(ProcessId()) + "-" +
                  std::to_string(counter++));
+  // Covered before it is made, so that no signal finds it made and uncovered; removing
+  // a name of this process that does not exist yet (or any more) does no harm.
+  const PSInterruptCleanup cleanup(temporary.u8string());
   std::FILE* file = CreateNew(temporary.u8string());
   if (!file) throw ProductStructureError(path + ": cannot write: " + Reason());
   std::string reason;
@@ -152,6 +160,7 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   const fs::file_status existing = fs::status(target, ec);
   if (!ec && fs::exists(existing)) fs::permissions(temporary, existing.permissions(), ec);
   ec.clear();
+  if (beforeRename) beforeRename();
   fs::rename(temporary, target, ec);
   if (ec) {
     std::error_code ignored;

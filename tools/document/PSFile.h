@@ -1,5 +1,5 @@
 // PSFile: the file side of a product structure: reading a whole file, and replacing a
-// file atomically. Stateless; thread-safe for different paths.
+// file atomically. Stateless but for a hook of tests; thread-safe for different paths.
 #pragma once
 
 #include <string>
@@ -24,6 +24,13 @@ class PSFile {
   // removed, the target is as it was, and ProductStructureError says why. A path that
   // names a device or a pipe (/dev/null) is written into instead, since replacing it
   // would destroy it. A process that writes should ignore SIGXFSZ, so that passing the
-  // file-size limit is a failed write rather than the end of the process.
+  // file-size limit is a failed write rather than the end of the process. A signal that
+  // ends the process during the write (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ
+  // not ignored) removes the temporary file first, on POSIX systems (PSInterruptCleanup).
   static void WriteAtomically(const std::string& path, const std::string& text);
+
+  // For tests: hook is called by WriteAtomically once the temporary file is written and
+  // closed, just before it is renamed onto the target; null (the default) for none. Not
+  // thread-safe.
+  static void SetBeforeRename(void (*hook)());
 };

@@ -1,0 +1,118 @@
+#include "PSInterruptCleanup.h"
+
+#if defined(_WIN32)
+
+// See the header: Windows keeps no cleanup.
+PSInterruptCleanup::PSInterruptCleanup(const std::string&) {}
+PSInterruptCleanup::~PSInterruptCleanup() = default;
+
+#else
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
+
+// A slot is free, being filled or emptied by its owner, or armed: the handler reads the
+// path of an armed slot only, and its owner writes the path only while it is not armed.
+enum SlotState : int { kFree, kOwned, kArmed };
+constexpr std::size_t kPathSize = 4096;
+
+struct Slot {
+  std::atomic<int> state{kFree};
+  char path[kPathSize];
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots' states");
+
+Slot slots[PSInterruptCleanup::kSlots];
+
+// The actions before ours, of the signals whose handler is ours (installed[i]); changed
+// under the mutex only, read by the handler while the handlers are installed.
+std::mutex installing;
+int users = 0;
+struct sigaction previous[kSignalCount];
+volatile sig_atomic_t installed[kSignalCount];
+
+extern "C" void RemoveAndRaise(int signal) {
+  const int saved = errno;
+  for (Slot& slot : slots)
+    if (slot.state.load(std::memory_order_acquire) == kArmed) unlink(slot.path);
+  for (int i = 0; i < kSignalCount; ++i)
+    if (kSignals[i] == signal && installed[i]) {
+      installed[i] = 0;
+      sigaction(signal, &previous[i], nullptr);
+    }
+  // The signal is blocked while its handler runs: raised again, it is delivered, with
+  // the previous action, as soon as this handler returns.
+  raise(signal);
+  errno = saved;
+}
+
+void Install() {
+  struct sigaction ours {};
+  ours.sa_handler = RemoveAndRaise;
+  // The other signals wait until this one has removed the files and restored its action.
+  sigemptyset(&ours.sa_mask);
+  for (int signal : kSignals) sigaddset(&ours.sa_mask, signal);
+  ours.sa_flags = SA_RESTART;
+  for (int i = 0; i < kSignalCount; ++i) {
+    struct sigaction present {};
+    if (sigaction(kSignals[i], nullptr, &present) != 0) continue;
+    // An ignored signal stays ignored: it ends nothing, so nothing is to be removed.
+    if (!(present.sa_flags & SA_SIGINFO) && present.sa_handler == SIG_IGN) continue;
+    previous[i] = present;
+    installed[i] = 1;
+    if (sigaction(kSignals[i], &ours, nullptr) != 0) installed[i] = 0;
+  }
+}
+
+void Uninstall() {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (!installed[i]) continue;
+    installed[i] = 0;
+    // Put back what was there, unless the program has set an action of its own since.
+    struct sigaction present {};
+    if (sigaction(kSignals[i], nullptr, &present) == 0 && !(present.sa_flags & SA_SIGINFO) &&
+        present.sa_handler == RemoveAndRaise)
+      sigaction(kSignals[i], &previous[i], nullptr);
+  }
+}
+
+}  // namespace
+
+PSInterruptCleanup::PSInterruptCleanup(const std::string& path) {
+  if (path.empty() || path.size() >= kPathSize || path.find('\0') != std::string::npos) return;
+  for (int i = 0; i < kSlots && _slot < 0; ++i) {
+    int expected = kFree;
+    if (slots[i].state.compare_exchange_strong(expected, kOwned)) _slot = i;
+  }
+  if (_slot < 0) return;
+  Slot& slot = slots[_slot];
+  std::memcpy(slot.path, path.c_str(), path.size() + 1);
+  {
+    const std::lock_guard<std::mutex> lock(installing);
+    if (users++ == 0) Install();
+  }
+  slot.state.store(kArmed, std::memory_order_release);
+}
+
+PSInterruptCleanup::~PSInterruptCleanup() {
+  if (_slot < 0) return;
+  Slot& slot = slots[_slot];
+  slot.state.store(kOwned, std::memory_order_release);
+  {
+    const std::lock_guard<std::mutex> lock(installing);
+    if (--users == 0) Uninstall();
+  }
+  slot.state.store(kFree, std::memory_order_release);
+}
+
+#endif

@@ -1,0 +1,37 @@
+// PSInterruptCleanup: removes a file that is being written when a signal ends the
+// process, so that an interrupted write (Ctrl+C, kill, a closed terminal or pipe, the
+// file-size limit) leaves no temporary file behind. While one is alive, SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ, each one that the process does not ignore, run a
+// handler that unlinks the prepared path, puts back the action that was there before and
+// raises the signal again: the process still ends by its signal, or a handler of the
+// program's own runs after the file is gone. The handlers are installed with the first
+// live object and the previous actions restored when the last one is destroyed.
+//
+// The handler is async-signal-safe: the path is copied into a fixed buffer beforehand and
+// nothing is allocated or locked in it. Up to kSlots paths (writes of several threads)
+// are covered at once; beyond that, or for a path longer than a slot holds, an object
+// covers nothing (Armed() is false). Thread-safe.
+//
+// POSIX only. On Windows a console's Ctrl+C ends the process from a thread of its own and
+// the C runtime's signals offer no such cleanup, so there an interrupted write may leave
+// its temporary file, as it always has; the object covers nothing.
+#pragma once
+
+#include <string>
+
+class PSInterruptCleanup {
+ public:
+  static constexpr int kSlots = 16;
+
+  // Covers path from now until destroyed (path need not exist yet).
+  explicit PSInterruptCleanup(const std::string& path);
+  ~PSInterruptCleanup();
+  PSInterruptCleanup(const PSInterruptCleanup&) = delete;
+  PSInterruptCleanup& operator=(const PSInterruptCleanup&) = delete;
+
+  // Whether a signal removes the path.
+  bool Armed() const noexcept { return _slot >= 0; }
+
+ private:
+  int _slot = -1;
+};
