@@ -183,6 +183,41 @@ if [ "$(id -u)" = 0 ]; then
     fail "owner: owned.json is $(stat -c %u:%g:%a owned.json), not 65534:65534:640"
 fi
 
+# A large convert killed while it writes (once its temporary file is there) ends by the
+# signal and leaves no temporary file; its target is as it was or, when the signal came
+# after the rename, the whole structure. Each signal must be caught mid-write at least
+# once. Job control, so that the background command does not ignore SIGINT.
+"$veltrane" convert -f wide.json -o wide.expected
+set -m
+for sig in INT TERM; do
+  caught=0
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    echo old >killed.json
+    "$veltrane" convert -f wide.json -o killed.json 2>"killed-$sig.err" &
+    pid=$!
+    deadline=$((SECONDS + 60))
+    # The name of the command's first temporary file; the loop ends when the command
+    # has renamed it without being seen, or failed.
+    while [ ! -e ".killed.json.tmp-$pid-0" ] && [ "$SECONDS" -lt "$deadline" ] &&
+      read -r first <killed.json && [ "$first" = old ]; do :; done
+    kill -s "$sig" "$pid" 2>/dev/null
+    wait "$pid"
+    code=$?
+    no_temporary "killed-$sig"
+    read -r first <killed.json
+    if [ "$first" = old ]; then
+      [ "$code" = $((128 + $(kill -l "$sig"))) ] ||
+        fail "killed-$sig: exit code $code, not that of SIG$sig: $(head -c 500 "killed-$sig.err")"
+      caught=$((caught + 1))
+      [ "$caught" = 2 ] && break
+    else
+      cmp -s killed.json wide.expected || fail "killed-$sig: killed.json is neither old nor whole"
+    fi
+  done
+  [ "$caught" -gt 0 ] || fail "killed-$sig: no write was caught under way in $attempt attempts"
+done
+set +m
+
 # Concurrent sets of one file all take effect: each waits for the one before.
 "$veltrane" convert -o shared.json
 pids=()
