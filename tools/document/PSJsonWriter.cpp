@@ -31,11 +31,16 @@ Json Object(const PSObject& object) {
   return json;
 }
 
+// The names come from a map, so each is new to the object: its members are appended in
+// the map's order, not looked up, since ordered_json finds a key by comparing it with
+// every member before it (quadratic in the attributes of one object).
 void Attributes(const PSObject& object, Json& json) {
   if (object.attributes.empty()) return;
-  Json attributes = Json::object();
-  for (const auto& [name, value] : object.attributes) attributes[name] = Value(value);
-  json["attributes"] = std::move(attributes);
+  Json::object_t members;
+  members.reserve(object.attributes.size());
+  for (const auto& [name, value] : object.attributes)
+    members.Json::object_t::Container::emplace_back(name, Value(value));
+  json["attributes"] = Json(std::move(members));
 }
 
 }  // namespace
