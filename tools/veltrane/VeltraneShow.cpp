@@ -1,13 +1,11 @@
 // show: every answer that the adapters give about one object. An answer that fails is
 // shown with its result code, since what an adapter refuses is part of what it says.
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
 
 #include "KORPSObject.h"
 #include "VeltraneCommands.h"
 #include "VeltraneFormat.h"
+#include "VeltraneJsonObject.h"
 #include "VeltraneKnowledgeware.h"
 #include "VeltraneNavigator.h"
 #include "VeltraneOccurrence.h"
@@ -207,22 +205,13 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   const HRESULT valuesCode = VeltraneProperties::Read(object, values);
   Shown attributes{
       "", {{"code", VeltraneFormat::Code(valuesCode)}, {"values", VeltraneJson::object()}}};
-  // Each name is a member at its first place holding its last value, as assigning by key
-  // would make it, found through an index: ordered_json finds a key by comparing it with
-  // every member before it, quadratic in the attributes of one object.
-  VeltraneJson::object_t& members = attributes.json["values"].get_ref<VeltraneJson::object_t&>();
-  members.reserve(values.size());
-  std::unordered_map<std::string_view, std::size_t> placed;
+  VeltraneJsonObject members(values.size());
   for (const auto& [name, value] : values) {
     attributes.text += (attributes.text.empty() ? "" : ", ") + VeltraneFormat::Text(name) + "=" +
                        VeltraneFormat::Value(value);
-    const auto [at, added] = placed.emplace(name, members.size());
-    if (added)
-      members.VeltraneJson::object_t::Container::emplace_back(name, VeltraneFormat::ValueJson(value));
-    else
-      (members.begin() + static_cast<std::ptrdiff_t>(at->second))->second =
-          VeltraneFormat::ValueJson(value);
+    members.Set(name, VeltraneFormat::ValueJson(value));
   }
+  attributes.json["values"] = members.Take();
   if (FAILED(valuesCode))
     attributes.text = "- (" + VeltraneFormat::Code(valuesCode) + ")";
   else if (attributes.text.empty())
