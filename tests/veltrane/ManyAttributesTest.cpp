@@ -1,6 +1,6 @@
 // One object of many attributes through the command's paths: convert writes them in
 // order and the file reads back as it was, set changes one among them, and show lists
-// every one in order, as text and as JSON. Each path costs time linear in them.
+// every one in order, as text and as JSON.
 #include <gtest/gtest.h>
 
 #include <filesystem>
