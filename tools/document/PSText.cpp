@@ -1,44 +1,98 @@
 #include "PSText.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
 
+// The code point of the well-formed UTF-8 sequence at text[i] and its length; length 0
+// when the bytes there are no character (a stray continuation byte, a sequence cut
+// short, an overlong form, a surrogate, a value past U+10FFFF).
+std::size_t Decode(const std::string& text, std::size_t i, std::uint32_t& code) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  std::size_t length;
+  std::uint32_t least;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, least = 0x80, code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, least = 0x800, code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, least = 0x10000, code = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3Fu);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+// Characters that a terminal or a text layout obeys rather than shows: the C1 controls,
+// the line and paragraph separators, and the bidirectional controls, which reorder what
+// follows them on the line (Unicode's Bidi_Control property).
+bool Obeyed(std::uint32_t code) {
+  return (code >= 0x80 && code <= 0x9F) || code == 0x061C || code == 0x200E || code == 0x200F ||
+         (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 // Appends text escaped; quotes also escapes '"' and '\'.
 void Escape(const std::string& text, bool quotes, std::string& out) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  char escape[8];
+  for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    char escape[8];
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
+    if (c < 0x80) {
+      if (c == '\n') {
+        out += "\\n";
+      } else if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\t') {
+        out += "\\t";
+      } else if (c < 0x20 || c == 0x7F) {
+        std::snprintf(escape, sizeof escape, "\\x%02X", c);
+        out += escape;
+      } else {
+        if (quotes && (c == '"' || c == '\\')) out += '\\';
+        out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    std::uint32_t code = 0;
+    const std::size_t length = Decode(text, i, code);
+    if (length == 0) {
+      // One byte that is no character, shown as itself.
       std::snprintf(escape, sizeof escape, "\\x%02X", c);
       out += escape;
-    } else if (c == 0xC2 && i + 1 < text.size() &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      // U+0080..U+009F in UTF-8: C1 controls, which some terminals obey.
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(text[++i]));
-      out += escape;
-    } else if (quotes && (c == '"' || c == '\\')) {
-      out += '\\';
-      out += static_cast<char>(c);
+      ++i;
     } else {
-      out += static_cast<char>(c);
+      if (Obeyed(code)) {
+        std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
+        out += escape;
+      } else {
+        out.append(text, i, length);
+      }
+      i += length;
     }
   }
 }
 
-// The length of text's first bytes, at most longest, not ending inside a UTF-8 sequence.
+// The length of text's first bytes, at most longest, not ending inside a UTF-8 sequence
+// (stray continuation bytes, which Escape shows one by one, may be cut anywhere).
 std::size_t Cut(const std::string& text, std::size_t longest) {
   if (text.size() <= longest) return text.size();
-  std::size_t end = longest;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return end;
+  for (std::size_t back = 1; back <= 3 && back <= longest; ++back) {
+    const std::size_t start = longest - back;
+    std::uint32_t code = 0;
+    const std::size_t length = Decode(text, start, code);
+    if (length > back) return start;  // the character at start crosses the cut
+    if (length == 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;
+    break;
+  }
+  return longest;
 }
 
 std::string Excerpted(const std::string& text, bool quotes) {
@@ -60,6 +114,13 @@ std::string PSText::Escaped(const std::string& text) {
   return out;
 }
 
+std::string PSText::InQuotes(const std::string& text) {
+  std::string out = "\"";
+  out.reserve(text.size() + 2);
+  Escape(text, true, out);
+  return out + '"';
+}
+
 std::string PSText::Shortened(const std::string& text, std::size_t longest) {
   const std::size_t end = Cut(text, longest);
   return end < text.size() ? text.substr(0, end) + "..." : text;
@@ -68,3 +129,18 @@ std::string PSText::Shortened(const std::string& text, std::size_t longest) {
 std::string PSText::Excerpt(const std::string& text) { return Excerpted(text, false); }
 
 std::string PSText::Quoted(const std::string& text) { return Excerpted(text, true); }
+
+std::string PSText::Path(const std::string& path) {
+  if (path.size() <= 2 * kExcerpt) return Escaped(path);
+  // The file's name, with the separator before it (either, since Windows takes both);
+  // of a longer name, its last bytes, which hold its extension.
+  const std::size_t separator = path.find_last_of("/\\");
+  std::size_t from = separator == std::string::npos ? 0 : separator;
+  if (path.size() - from > kExcerpt + 1) {
+    from = path.size() - kExcerpt;
+    // Start at a character, past the continuation bytes of one cut in two.
+    for (int skip = 0; skip < 3 && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80; ++skip)
+      ++from;
+  }
+  return Escaped(path.substr(0, Cut(path, kExcerpt / 2))) + "..." + Escaped(path.substr(from));
+}

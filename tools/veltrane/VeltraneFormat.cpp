@@ -94,8 +94,7 @@ std::string VeltraneFormat::Value(const KORPSValue& value) {
     case KORPSValue::String:
       break;
   }
-  return VeltraneJson(value.string.Text())
-      .dump(-1, ' ', false, VeltraneJson::error_handler_t::replace);
+  return PSText::InQuotes(value.string.Text());
 }
 
 VeltraneJson VeltraneFormat::ValueJson(const KORPSValue& value) {

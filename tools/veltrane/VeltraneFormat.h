@@ -26,7 +26,8 @@ class VeltraneFormat {
   static VeltraneJson PlacementJson(const KORMathTransformation& placement);
   // {"name": ..., "metres": ...}, or null when the file states no unit.
   static VeltraneJson LengthUnitJson(const PSLengthUnit& unit);
-  // An attribute value: true/false, the number, or the string in double quotes.
+  // An attribute value: true/false, the number, or the string in double quotes, escaped
+  // as Text escapes, with '"' and '\' too.
   static std::string Value(const KORPSValue& value);
   static VeltraneJson ValueJson(const KORPSValue& value);
   // Text from the file for a line of text output, its control characters escaped
