@@ -11,6 +11,7 @@
 
 #include "PSInput.h"
 #include "PSInterruptCleanup.h"
+#include "PSText.h"
 #include "ProductStructure.h"
 #if defined(_WIN32)
 #include <io.h>
@@ -99,9 +100,10 @@ std::string PSFile::Target(const std::string& path) {
   for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
     // As the system counts: a loop of links ends here too.
     if (hops == 40)
-      throw ProductStructureError(path + ": cannot write: too many levels of symbolic links");
+      throw ProductStructureError(PSText::Path(path) +
+                                  ": cannot write: too many levels of symbolic links");
     const fs::path next = fs::read_symlink(target, ec);
-    if (ec) throw ProductStructureError(path + ": cannot write: " + ec.message());
+    if (ec) throw ProductStructureError(PSText::Path(path) + ": cannot write: " + ec.message());
     target = next.is_absolute() ? next : target.parent_path() / next;
   }
   return target.u8string();
@@ -111,25 +113,26 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   std::error_code ec;
   const fs::file_status status = fs::status(fs::u8path(path), ec);
   if (fs::is_directory(status))
-    throw ProductStructureError(path + ": cannot write: it is a directory");
+    throw ProductStructureError(PSText::Path(path) + ": cannot write: it is a directory");
   // A device or a pipe (/dev/null, a FIFO) is written into: replacing it by a file
   // would destroy it.
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     std::FILE* device = std::fopen(path.c_str(), "wb");
-    if (!device) throw ProductStructureError(path + ": cannot write: " + Reason());
+    if (!device) throw ProductStructureError(PSText::Path(path) + ": cannot write: " + Reason());
     bool ok =
         std::fwrite(text.data(), 1, text.size(), device) == text.size() && std::fflush(device) == 0;
     const std::string reason = ok ? std::string() : Reason();
     if (std::fclose(device) != 0 && ok) ok = false;
     if (!ok)
-      throw ProductStructureError(path + ": cannot write: " + (reason.empty() ? Reason() : reason));
+      throw ProductStructureError(PSText::Path(path) +
+                                  ": cannot write: " + (reason.empty() ? Reason() : reason));
     return;
   }
   // A link is written through, also one whose file does not exist yet: the file it
   // names is replaced or made, the link stays.
   const fs::path target = fs::u8path(Target(path));
   if (fs::is_directory(target, ec))
-    throw ProductStructureError(path + ": cannot write: it is a directory");
+    throw ProductStructureError(PSText::Path(path) + ": cannot write: it is a directory");
   // A name of this process and call, beside the target so that the rename stays on one
   // file system.
   static std::atomic<unsigned> counter{0};
@@ -141,7 +144,7 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   // a name of this process that does not exist yet (or any more) does no harm.
   const PSInterruptCleanup cleanup(temporary.u8string());
   std::FILE* file = CreateNew(temporary.u8string());
-  if (!file) throw ProductStructureError(path + ": cannot write: " + Reason());
+  if (!file) throw ProductStructureError(PSText::Path(path) + ": cannot write: " + Reason());
   std::string reason;
   bool ok = KeepOwner(file, target, reason);
   if (ok) {
@@ -154,7 +157,7 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   }
   if (!ok) {
     fs::remove(temporary, ec);
-    throw ProductStructureError(path + ": cannot write: " + reason);
+    throw ProductStructureError(PSText::Path(path) + ": cannot write: " + reason);
   }
   // The replaced file keeps its permissions (a private file stays private).
   const fs::file_status existing = fs::status(target, ec);
@@ -165,6 +168,6 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    throw ProductStructureError(path + ": cannot write: " + ec.message());
+    throw ProductStructureError(PSText::Path(path) + ": cannot write: " + ec.message());
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "PSText.h"
 #include "ProductStructure.h"
 
 #if defined(_WIN32)
@@ -27,20 +28,22 @@ constexpr std::size_t kBlock = std::size_t{1} << 16;
 }  // namespace
 
 PSInput PSInput::OpenFile(const std::string& path, std::uint64_t streamLimit) {
+  // Messages name the path as an excerpt: it may be as long as the system allows.
+  const std::string shown = PSText::Path(path);
   std::error_code ec;
   // Some systems open a directory for reading; none reads it.
   if (std::filesystem::is_directory(std::filesystem::u8path(path), ec))
-    throw ProductStructureError(path + ": cannot read: it is a directory");
+    throw ProductStructureError(shown + ": cannot read: it is a directory");
   PSInput input;
-  input._path = path;
+  input._path = shown;
   input._limit = streamLimit;
   input._file = std::fopen(path.c_str(), "rb");
-  if (!input._file) throw ProductStructureError(path + ": cannot read: " + std::strerror(errno));
+  if (!input._file) throw ProductStructureError(shown + ": cannot read: " + std::strerror(errno));
   VeltraneStat info{};
   if (VELTRANE_FSTAT(VELTRANE_FILENO(input._file), &info) == 0) {
     input._regular = (info.st_mode & S_IFMT) == S_IFREG;
     if ((info.st_mode & S_IFMT) == S_IFDIR)
-      throw ProductStructureError(path + ": cannot read: it is a directory");
+      throw ProductStructureError(shown + ": cannot read: it is a directory");
     if (input._regular) input._size = static_cast<std::uint64_t>(info.st_size);
   }
   input._buffer.resize(kBlock);

@@ -67,7 +67,7 @@ class PSInput {
   bool Refill();
   void NoteNewline() noexcept;
 
-  std::string _path;
+  std::string _path;  // as messages show it
   std::FILE* _file = nullptr;
   bool _regular = true;
   std::uint64_t _size = 0;

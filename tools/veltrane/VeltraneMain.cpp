@@ -67,6 +67,55 @@ CLI::Validator NamesAFile(const char* instead) {
       "");
 }
 
+// What was given that no option or argument takes: unknown options and arguments past
+// the last one a command takes. Empty when there is none.
+std::string Extras(const CLI::App& app) {
+  const std::vector<std::string> extras = app.remaining(true);
+  if (extras.empty()) return std::string();
+  const std::string& first = extras.front();
+  std::string what =
+      (first.size() > 1 && first[0] == '-' ? "unknown option " : "unexpected argument ") +
+      PSText::Quoted(first);
+  if (extras.size() > 1)
+    what += " (and " + std::to_string(extras.size() - 1) + " more argument" +
+            (extras.size() > 2 ? "s" : "") + ")";
+  return what;
+}
+
+// The command line's fault, in the command's own words: CLI11's texts name our options
+// (its own words) and may hold what was given, which is quoted as an excerpt.
+std::string CommandLineFault(const CLI::ParseError& e, const CLI::App& app,
+                             const std::string& command) {
+  const std::string text = e.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+    if (command.empty()) return "a command is required (" + CommandList() + ")";
+    for (const CLI::App* sub : app.get_subcommands())
+      for (const CLI::Option* option : sub->get_options())
+        if (option->get_required() && option->count() == 0)
+          return command + " needs " + option->get_name();
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e)) {
+    // "Could not convert: NAME = VALUE": a flag given a value it cannot read.
+    static const std::string kPrefix = "Could not convert: ";
+    const std::string::size_type equals = text.find(" = ");
+    if (text.rfind(kPrefix, 0) == 0 && equals != std::string::npos)
+      return text.substr(kPrefix.size(), equals - kPrefix.size()) + " cannot take the value " +
+             PSText::Quoted(text.substr(equals + 3));
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    // "NAME: 1 required TEXT missing", "NAME: At Most 1 required but received 2".
+    const std::string::size_type colon = text.find(": ");
+    if (colon != std::string::npos) {
+      const std::string name = text.substr(0, colon);
+      if (text.find(" missing", colon) != std::string::npos) return name + " needs a value";
+      if (text.find("At Most", colon) != std::string::npos)
+        return name + " is given more than once";
+    }
+  }
+  if (dynamic_cast<const CLI::ValidationError*>(&e)) return text;  // our own words
+  return PSText::Shortened(PSText::Escaped(text), 4 * PSText::kExcerpt);
+}
+
 const char* const kOutputHelp =
     "the file to write: replaced atomically, holding a lock on its folder from before the "
     "structure is read to after the file is replaced (a second write there waits)";
@@ -87,6 +136,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "veltrane " VELTRANE_VERSION);
   // Options of the command itself may also follow the subcommand.
   app.fallthrough();
+  // What no option takes is kept and told in the command's words after the parse.
+  app.allow_extras();
   std::string file;
   app.add_option("-f,--file", file,
                  "the product structure to open: JSON (a file or a pipe), or STEP (.stp, .step, "
@@ -100,6 +151,7 @@ int main(int argc, char** argv) {
   auto reading = [&](const char* name, const char* what,
                      std::function<void(const VeltraneWorkspace&)> body) {
     CLI::App* command = app.add_subcommand(name, what);
+    command->allow_extras();
     command->add_flag("--json", json, "answer in JSON, for scripts");
     command->callback([&run, body] { run = body; });
     return command;
@@ -160,6 +212,7 @@ int main(int argc, char** argv) {
 
   VeltraneSetOptions setOptions;
   CLI::App* set = app.add_subcommand("set", "write one attribute and save the structure");
+  set->allow_extras();
   set->add_option("ID", id, "the object's id")->required();
   set->add_option("ATTR", attribute, "the attribute's name")->required();
   set->add_option("VALUE", value, "the new value")->required();
@@ -176,6 +229,7 @@ int main(int argc, char** argv) {
     run = [&](VeltraneWorkspace& w) { VeltraneSet(w, id, attribute, value, setOptions, output); };
   });
   CLI::App* convert = app.add_subcommand("convert", "save the structure in the JSON format");
+  convert->allow_extras();
   convert->add_option("-o,--output", output, kOutputHelp)
       ->required()
       ->check(NamesAFile("give the file to write"));
@@ -197,12 +251,13 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::string message = e.what();
-    if (dynamic_cast<const CLI::RequiredError*>(&e) && command.empty())
-      message += " (" + CommandList() + ")";
-    return Fail(VeltraneError::kBadInput,
-                message + "; see veltrane " + (command.empty() ? "" : command + " ") + "--help");
+    return Fail(VeltraneError::kBadInput, CommandLineFault(e, app, command) + "; see veltrane " +
+                                              (command.empty() ? "" : command + " ") + "--help");
   }
+  const std::string extras = Extras(app);
+  if (!extras.empty())
+    return Fail(VeltraneError::kBadInput,
+                extras + "; see veltrane " + (command.empty() ? "" : command + " ") + "--help");
   if (command == "find" && find.pattern.empty() && find.attributes.empty())
     return Fail(VeltraneError::kBadInput,
                 "find needs a PATTERN, an --attr NAME=VALUE or both; see veltrane find --help");
@@ -214,7 +269,9 @@ int main(int argc, char** argv) {
     std::optional<PSFileLock> lock;
     if (!output.empty()) {
       VeltraneProgress waiting;
-      lock.emplace(output, [&] { waiting.Show("waiting for another write beside " + output); });
+      lock.emplace(output, [&] {
+        waiting.Show("waiting for another write beside " + PSText::Path(output));
+      });
     }
     VeltraneWorkspace::LoadModules();
     VeltraneWorkspace workspace;

@@ -44,8 +44,9 @@ bool HasStepName(const std::string& file) {
 
 // The document of file: a STEP assembly by its name or its first line,
 // "ISO-10303-21;" (when the STEP reader is built in), the JSON format otherwise; the
-// sample when file is null. The first bytes are looked at without being consumed, so
-// that a pipe is read whole by the reader that takes it.
+// sample when file is null; origin names it in messages (an excerpt of its path). The
+// first bytes are looked at without being consumed, so that a pipe is read whole by the
+// reader that takes it.
 ProductStructure ReadDocument(const std::string* named, const std::string& origin,
                               VeltraneProgress& progress) {
   if (!named) return PSJsonReader::Read(kVeltraneSample, origin);
@@ -61,32 +62,40 @@ ProductStructure ReadDocument(const std::string* named, const std::string& origi
 #if defined(VELTRANE_WITH_STEP)
     // The STEP reader reads a file by its name, and seeks in it.
     if (input && !input->IsRegular())
-      throw ProductStructureError(file +
+      throw ProductStructureError(origin +
                                   ": a STEP file must be a regular file, not a pipe or a "
                                   "device");
     input.reset();
     StepProgress stepProgress;
     if (progress.Enabled())
-      stepProgress = [file, &progress](double fraction, const std::string& stage) {
-        progress.Show(stage + " " + file + ": " + std::to_string(static_cast<int>(fraction * 100)) +
-                      "%");
+      stepProgress = [&origin, &progress](double fraction, const std::string& stage) {
+        progress.Show(stage + " " + origin + ": " +
+                      std::to_string(static_cast<int>(fraction * 100)) + "%");
       };
-    ProductStructure structure = ImportStep(file, stepProgress);
+    ProductStructure structure;
+    try {
+      structure = ImportStep(file, stepProgress);
+    } catch (const ProductStructureError& e) {
+      // The STEP reader's messages start with the path as given: shown as an excerpt.
+      const std::string message = e.what();
+      if (message.compare(0, file.size() + 1, file + ":") != 0) throw;
+      throw ProductStructureError(origin + message.substr(file.size()));
+    }
     // What the reader left out is told, not lost: one note per line (convert keeps them).
     progress.Clear();
     for (const std::string& line : structure.leftOut)
-      std::fprintf(stderr, "veltrane: note: %s: %s\n", PSText::Escaped(file).c_str(),
+      std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
                    PSText::Escaped(line).c_str());
     return structure;
 #else
-    throw ProductStructureError(file + ": this veltrane was built without the STEP reader");
+    throw ProductStructureError(origin + ": this veltrane was built without the STEP reader");
 #endif
   }
   PSJsonReader::Progress reading;
   if (progress.Enabled() && (!input->IsRegular() || input->Size() >= kReadingProgressFrom))
-    reading = [file, &progress](std::uint64_t done, std::uint64_t total) {
+    reading = [&origin, &progress](std::uint64_t done, std::uint64_t total) {
       progress.Show(
-          "reading " + file + ": " +
+          "reading " + origin + ": " +
           (total ? std::to_string(done * 100 / total) + "%" : std::to_string(done >> 20) + " MiB"));
     };
   return PSJsonReader::Read(*input, origin, reading);
@@ -116,7 +125,7 @@ void VeltraneWorkspace::OpenSample() { Load(nullptr); }
 
 void VeltraneWorkspace::Load(const std::string* file) {
   try {
-    const std::string origin = file ? *file : "<sample>";
+    const std::string origin = file ? PSText::Path(*file) : "<sample>";
     VeltraneProgress progress;
     ProductStructure structure = ReadDocument(file, origin, progress);
     auto session = std::make_unique<KORPSSession>();
