@@ -156,7 +156,7 @@ TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
       {"not an object", "[]", "t: expected an object, found an array"},
       {"number beyond any type",
        head + R"("references": [{"id": "a", "attributes": {"x": 1e99999}}]})",
-       "t: malformed JSON: number overflow parsing '1e99999'"},
+       "t:1:104: malformed JSON: the number 1e99999 is out of range"},
       {"unknown member", head + R"("references": [{"id": "a", "nmae": "A"}]})",
        "t: references[0] (id \"a\"): unknown member \"nmae\""},
       {"id of another type", head + R"("references": [{"id": 7}]})",

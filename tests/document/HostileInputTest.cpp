@@ -171,6 +171,46 @@ TEST(HostileInput, HostBaseTypesAreRefused) {
   }
 }
 
+// An empty type names no type: it is refused, with the way to the default type.
+TEST(HostileInput, AnEmptyTypeIsRefused) {
+  EXPECT_EQ(Refusal(kHead + R"("references": [{"id": "a", "type": ""}]})"),
+            "t: references[0] (id \"a\"): type: the type is empty; leave \"type\" out for the "
+            "default type of its kind");
+  EXPECT_EQ(PSJsonReader::Read(kHead + R"("references": [{"id": "a"}]})", "t").references[0].type,
+            "");
+}
+
+// One string or number holds at most kMaxToken bytes: the reading ends at the bound,
+// naming where the token starts, wherever it stands; one at the bound is read.
+TEST(HostileInput, StringsAndNumbersAreBounded) {
+  const std::size_t bound = PSJsonReader::kMaxToken;
+  const std::string longest(bound, 'x');
+  const ProductStructure read = PSJsonReader::Read(
+      kHead + R"("references": [{"id": "a", "name": ")" + longest + R"("}]})", "t");
+  EXPECT_EQ(read.references[0].name.size(), bound);
+  // Escapes count as the bytes they are written with.
+  std::string escaped;
+  for (std::size_t i = 0; i < bound / 2; ++i) escaped += "\\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"name", kHead + "\n" + R"("references": [{"id": "a", "name": ")" + longest + "x\"}]}",
+       "t:2:36: a string longer than 16 MiB, the most that one JSON string or number may hold"},
+      {"key", R"({")" + longest + R"(x": 1})", "t:1:2: a string longer than 16 MiB"},
+      {"escapes", R"({"format": ")" + escaped + "x\"}", "t:1:12: a string longer than 16 MiB"},
+      {"number", R"({"format": -)" + std::string(bound, '1') + "}",
+       "t:1:12: a number longer than 16 MiB"},
+      {"unclosed", R"({"format": ")" + std::string(bound + 1, 'x'),
+       "t:1:12: a string longer than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(c.text).substr(0, std::string(c.message).size()), c.message);
+  }
+}
+
 // A message quotes a bounded excerpt of what it names, however long that is.
 TEST(HostileInput, MessagesQuoteBoundedExcerpts) {
   const std::string huge(1000000, 'x');
@@ -189,7 +229,7 @@ TEST(HostileInput, MessagesQuoteBoundedExcerpts) {
        "t: references[0] (id \"a\"): attributes.xxxx"},
       {"malformed token", R"({"format": )" + huge + "}", "t:1:12: malformed JSON: syntax error"},
       {"number overflow", R"({"format": 1)" + std::string(1000000, '0') + "e999999}",
-       "t: malformed JSON: number overflow parsing '10000"},
+       "t:1:12: malformed JSON: the number 10000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,17 +279,69 @@ TEST(Text, EscapesControlCharactersAndCutsExcerpts) {
        "e\xc3\xa9",
        "c1\\u009Be\xc3\xa9", "\"c1\\u009Be\xc3\xa9\""},
       {"q\"b\\", "q\"b\\", "\"q\\\"b\\\\\""},
+      // Line and paragraph separators, and every bidirectional control.
+      {"R\xc2\x85x\xe2\x80\xaey\xe2\x80\xa8z\xe2\x80\xa9", "R\\u0085x\\u202Ey\\u2028z\\u2029",
+       "\"R\\u0085x\\u202Ey\\u2028z\\u2029\""},
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8"
+       "\xe2\x81\xa9\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f",
+       "\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069\\u061C\\u200E\\u200F",
+       "\"\\u202A\\u202B\\u202C\\u202D\\u2066\\u2067\\u2068\\u2069\\u061C\\u200E\\u200F\""},
+      // Their neighbours are characters like any other.
+      {"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xf0\x9f\x9a\xb2",
+       "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xf0\x9f\x9a\xb2",
+       "\"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xf0\x9f\x9a\xb2\""},
+      // Bytes that are no character, each shown as itself: a stray continuation byte, a
+      // byte never used, a sequence cut short, an overlong form, a surrogate, a value
+      // past U+10FFFF.
+      {"a\x80z\xff", "a\\x80z\\xFF", "\"a\\x80z\\xFF\""},
+      {"cut\xe2\x80", "cut\\xE2\\x80", "\"cut\\xE2\\x80\""},
+      {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", "\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80",
+       "\"\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.escaped);
     EXPECT_EQ(PSText::Escaped(c.text), c.escaped);
     EXPECT_EQ(PSText::Quoted(c.text), c.quoted);
+    EXPECT_EQ(PSText::InQuotes(c.text), c.quoted);
   }
   // Cut at a character boundary: 63 ASCII bytes, then a two-byte character across 64.
   const std::string cut = std::string(63, 'a') + "\xc3\xa9" + std::string(100, 'b');
   EXPECT_EQ(PSText::Quoted(cut), "\"" + std::string(63, 'a') + "...\" (165 bytes)");
   EXPECT_EQ(PSText::Excerpt(std::string(64, 'a')), std::string(64, 'a'));
   EXPECT_EQ(PSText::Excerpt(std::string(65, 'a')), std::string(64, 'a') + "... (65 bytes)");
+  // Stray bytes are cut anywhere: the excerpt keeps its 64 of them.
+  std::string stray;
+  for (int i = 0; i < 64; ++i) stray += "\\x80";
+  EXPECT_EQ(PSText::Excerpt(std::string(100, '\x80')), stray + "... (100 bytes)");
+  // A separator across the cut is left out whole, not split into stray bytes.
+  EXPECT_EQ(PSText::Excerpt(std::string(62, 'a') + "\xe2\x80\xae" + "b"),
+            std::string(62, 'a') + "... (66 bytes)");
+  // InQuotes is whole, however long.
+  EXPECT_EQ(PSText::InQuotes(std::string(1000, 'a')), "\"" + std::string(1000, 'a') + "\"");
+}
+
+// A long path keeps its start and its file name; a short one is kept whole.
+TEST(Text, PathsKeepTheirStartAndTheirFileName) {
+  const std::string folders = "/" + std::string(200, 'd') + "/" + std::string(100000, 'e');
+  const struct {
+    const char* name;
+    std::string path;
+    std::string shown;
+  } cases[] = {
+      {"short", "folder/cart.json", "folder/cart.json"},
+      {"escaped", "cart\x1b[2J\xe2\x80\xae.json", "cart\\x1B[2J\\u202E.json"},
+      {"long folders", folders + "/cart.json", "/" + std::string(31, 'd') + ".../cart.json"},
+      {"long file name", folders + "/" + std::string(100, 'f') + ".json",
+       "/" + std::string(31, 'd') + "..." + std::string(59, 'f') + ".json"},
+      {"no folder", std::string(100000, 'f') + ".json",
+       std::string(32, 'f') + "..." + std::string(59, 'f') + ".json"},
+      {"Windows", "C:\\" + std::string(200, 'd') + "\\cart.json",
+       "C:\\" + std::string(29, 'd') + "...\\cart.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PSText::Path(c.path), c.shown);
+  }
 }
 
 }  // namespace

@@ -117,6 +117,36 @@ TEST_F(InputTest, APipeIsReadWholeAndBounded) {
   endless.join();
 }
 
+// An endless string from a pipe ends the reading at the bound of one string, long
+// before the bound of the whole input.
+TEST_F(InputTest, AnEndlessStringFromAPipeEndsAtTheStringBound) {
+  const std::string fifo = (_folder / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  signal(SIGPIPE, SIG_IGN);
+  std::thread endless([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    const std::string head = "{\"format\": \"";
+    const std::string letters(4096, 'x');
+    if (write(fd, head.data(), head.size()) > 0)
+      while (write(fd, letters.data(), letters.size()) > 0) {
+      }
+    close(fd);
+  });
+  {
+    PSInput input = PSInput::OpenFile(fifo);
+    try {
+      PSJsonReader::Read(input, "pipe");
+      ADD_FAILURE() << "read";
+    } catch (const ProductStructureError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "pipe:1:12: a string longer than 16 MiB, the most that one JSON string or "
+                "number may hold");
+    }
+    EXPECT_LE(input.Offset(), PSJsonReader::kMaxToken + 12);
+  }
+  endless.join();
+}
+
 // A device of endless bytes ends the reading at its first byte.
 TEST_F(InputTest, ADeviceOfZerosEndsAtOnce) {
   PSInput input = PSInput::OpenFile("/dev/zero");

@@ -171,6 +171,9 @@ Place ReadObject(const Json& json, const Place& at, const std::set<std::string>&
           "the id holds a control character");
   object.name = json.contains("name") ? OptionalString(json, "name", place) : object.id;
   object.type = OptionalString(json, "type", place);
+  if (json.contains("type") && object.type.empty())
+    place.Member("type").Fail(
+        "the type is empty; leave \"type\" out for the default type of its kind");
   // The host's base types carry none of the adapters that answer for an object.
   for (KORPSKind kind :
        {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference, KORPSKind::RepInstance})
@@ -263,6 +266,73 @@ std::string ParseReason(const char* what) {
   return PSText::Shortened(message, 4 * PSText::kExcerpt);
 }
 
+// The bytes of the token being read, as the parser gets them: a string (from its
+// opening quote to its closing one) or a number (a run of its characters) ends the
+// reading once it passes PSJsonReader::kMaxToken bytes, since the parser would
+// otherwise hold it whole, however long a pipe makes it.
+class TokenBound {
+ public:
+  TokenBound(const PSInput& input, const std::string& origin) : _input(input), _origin(origin) {}
+
+  void Take(char c) {
+    switch (_state) {
+      case State::Outside:
+        if (c == '"') {
+          Start(State::String);
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+          Start(State::Number);
+          Count();
+        }
+        return;
+      case State::Number:
+        if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-') {
+          Count();
+        } else {
+          _state = State::Outside;
+          Take(c);
+        }
+        return;
+      case State::String:
+        if (c == '"') {
+          _state = State::Outside;
+          return;
+        }
+        if (c == '\\') _state = State::Escape;
+        Count();
+        return;
+      case State::Escape:
+        _state = State::String;
+        Count();
+        return;
+    }
+  }
+
+ private:
+  enum class State { Outside, String, Escape, Number };
+
+  void Start(State state) {
+    _state = state;
+    _start = _input.Offset();
+    _length = 0;
+  }
+  void Count() {
+    if (++_length <= PSJsonReader::kMaxToken) return;
+    // A string or a number holds no line break: its start is on the line just read.
+    const auto position = _input.Position(_start);
+    throw ProductStructureError(_origin + ":" + std::to_string(position.first) + ":" +
+                                std::to_string(position.second) + ": " +
+                                (_state == State::Number ? "a number" : "a string") +
+                                " longer than " + std::to_string(PSJsonReader::kMaxToken >> 20) +
+                                " MiB, the most that one JSON string or number may hold");
+  }
+
+  const PSInput& _input;
+  const std::string& _origin;
+  State _state = State::Outside;
+  std::uint64_t _start = 0;
+  std::size_t _length = 0;
+};
+
 // The input as the iterator pair that nlohmann's parser reads from.
 class InputIterator {
  public:
@@ -272,9 +342,10 @@ class InputIterator {
   using pointer = const char*;
   using reference = char;
 
-  explicit InputIterator(PSInput* input) : _input(input) {}
+  InputIterator(PSInput* input, TokenBound* bound) : _input(input), _bound(bound) {}
   char operator*() const noexcept { return _input->Current(); }
-  InputIterator& operator++() noexcept {
+  InputIterator& operator++() {
+    _bound->Take(_input->Current());
     _input->Advance();
     return *this;
   }
@@ -284,6 +355,7 @@ class InputIterator {
 
  private:
   PSInput* _input;
+  TokenBound* _bound;
 };
 
 // The parser's events, turned into the document: the top-level members other than the
@@ -334,11 +406,15 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  bool parse_error(std::size_t byte, const std::string&,
+  bool parse_error(std::size_t byte, const std::string& token,
                    const nlohmann::detail::exception& e) override {
-    // A number too large for any type (out_of_range) comes without a position.
-    if (e.id >= 400)
-      throw ProductStructureError(_origin + ": malformed JSON: " + ParseReason(e.what()));
+    // A number too large for any type (out_of_range): the parser reports the byte
+    // after it; the message names where it starts and an excerpt of it.
+    if (e.id >= 400) {
+      const std::uint64_t start = byte >= token.size() ? byte - token.size() : 0;
+      Fail(start, "malformed JSON: the number " + PSText::Excerpt(token) +
+                      " is out of range (number overflow)");
+    }
     // The parser reports the byte after the offending character.
     Fail(byte > 0 ? byte - 1 : 0, "malformed JSON: " + ParseReason(e.what()));
   }
@@ -569,7 +645,8 @@ ProductStructure PSJsonReader::Read(PSInput& input, const std::string& origin,
                                     const Progress& progress) {
   ProductStructure structure;
   DocumentEvents events(input, origin, progress, structure);
-  Json::sax_parse(InputIterator(&input), InputIterator(&input), &events);
+  TokenBound bound(input, origin);
+  Json::sax_parse(InputIterator(&input, &bound), InputIterator(&input, &bound), &events);
   events.Finish();
   if (progress) progress(input.Offset(), input.Size());
   return structure;

@@ -7,7 +7,8 @@
 //
 // It reads in one pass over the input, holding one object of the four lists at a time
 // as JSON, so that time and memory grow with the size of the file and the document
-// alone; values nest at most kMaxNesting deep. Stateless; safe to call from several
+// alone; values nest at most kMaxNesting deep, and a string or a number holds at most
+// kMaxToken bytes. Stateless; safe to call from several
 // threads (on different inputs).
 #pragma once
 
@@ -25,6 +26,9 @@ class PSJsonReader {
   static const char* const kFormat;
   // The deepest nesting of arrays and objects accepted (the format needs five).
   static constexpr std::size_t kMaxNesting = 64;
+  // The most bytes that one string or number may hold (16 MiB), so that an endless one
+  // from a pipe ends the reading before the whole input's bound.
+  static constexpr std::size_t kMaxToken = std::size_t{16} << 20;
 
   // Called now and then while reading, with the bytes read and the input's size (0 when
   // it is unknown: a pipe).
