@@ -69,15 +69,20 @@ awk -v n=50000 -v format="$format" 'BEGIN {
     printf "{\"id\": \"i%d\", \"father\": \"root\", \"reference\": \"leaf\"}%s\n", i, i + 1 < n ? "," : ""
   printf "]}\n" }' >wide.json
 sed 's/\("id": "i49999", .*\)}$/\1, "father": "root"}/' wide.json >wide-twice.json
-# 40 levels of two shared instances: 2^41 - 2 occurrences in 5 KB.
-awk -v n=40 -v format="$format" 'BEGIN {
+# n levels of two shared instances: 2^(n+1) - 2 occurrences. 40 levels make 2^41 - 2
+# occurrences in 5 KB, 70 levels more than 2^64, where the counts saturate.
+doubling() {
+  awk -v n="$1" -v format="$format" 'BEGIN {
   printf "{%s, \"root\": \"r0\", \"references\": [", format
   for (i = 0; i <= n; i++) printf "%s{\"id\": \"r%d\"}", i ? "," : "", i
   printf "], \"instances\": ["
   for (i = 0; i < n; i++)
     for (k = 0; k < 2; k++)
       printf "%s{\"id\": \"i%d.%d\", \"father\": \"r%d\", \"reference\": \"r%d\"}", i || k ? "," : "", i, k, i, i + 1
-  printf "]}\n" }' >doubling.json
+  printf "]}\n" }'
+}
+doubling 40 >doubling.json
+doubling 70 >doubling70.json
 { printf '{"format": '; repeat '[' 100000; repeat ']' 100000; printf '}\n'; } >deep-format.json
 head_json="{$format, \"root\": \"a\", \"references\": [{\"id\": \"a\"}"
 for literal in 18446744073709551616 -9223372036854775809; do
@@ -105,6 +110,25 @@ for flag in "" --json; do
 done
 run find-doubling 2 "1099511627776 occurrences match, more than 1000000" \
   "$veltrane" find 'i39.*' -f doubling.json
+# Counts past 2^64 - 1 stay there, said so in text and flagged in JSON, and are never
+# taken for small ones (a tree from an occurrence below them is refused too).
+saturated="18446744073709551615 or more"
+run doubling70-stat 0 "occurrences      $saturated" "$veltrane" stat -f doubling70.json
+run doubling70-stat-json 0 '"occurrencesSaturated": true' "$veltrane" stat --json -f doubling70.json
+grep -A1 -F '"occurrences": 18446744073709551615,' doubling70-stat-json.out |
+  grep -qF '"occurrencesSaturated": true' || fail "doubling70-stat-json: the flag does not follow the count"
+run doubling-stat-json 0 '"occurrences": 2199023255550,' "$veltrane" stat --json -f doubling.json
+grep -q Saturated doubling-stat-json.out && fail "doubling-stat-json: a count that fits is flagged"
+run doubling70-refs 0 "r70   2          $saturated" "$veltrane" refs -f doubling70.json
+run doubling70-refs-json 0 '"occurrencesSaturated": true' "$veltrane" refs --json -f doubling70.json
+run doubling70-show 0 "occurrences            $saturated (more than 1000000" \
+  "$veltrane" show i69.0 -f doubling70.json
+for from in "" i0.0 i0.1/i1.0; do
+  run "doubling70-tree-${from//\//_}" 2 "the tree has $saturated occurrences, more than 1000000" \
+    "$veltrane" tree $from -f doubling70.json
+done
+run doubling70-find 2 "$saturated occurrences match, more than 1000000" \
+  "$veltrane" find 'i69.*' -f doubling70.json
 for literal in 18446744073709551616 -9223372036854775809; do
   run "int$literal" 2 'references[1] (id "b"): attributes.n: the integer is out of range' \
     "$veltrane" tree -f "int$literal.json"

@@ -84,7 +84,7 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
     const std::uint64_t count = graph.CountMatches(matches);
     if (count > kVeltraneOccurrenceBound)
       throw VeltraneError(VeltraneError::kBadInput,
-                          std::to_string(count) + " occurrences match, more than " +
+                          VeltraneFormat::Count(count) + " occurrences match, more than " +
                               std::to_string(kVeltraneOccurrenceBound) +
                               " (the most that find writes unless given --all)");
   }

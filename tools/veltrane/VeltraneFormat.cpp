@@ -42,6 +42,10 @@ std::string VeltraneFormat::Code(HRESULT code) {
   return text;
 }
 
+std::string VeltraneFormat::Count(std::uint64_t count) {
+  return Saturated(count) ? std::to_string(count) + " or more" : std::to_string(count);
+}
+
 std::string VeltraneFormat::Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", Clean(value));

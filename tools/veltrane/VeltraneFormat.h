@@ -2,6 +2,7 @@
 // placements and objects, as text for people and as JSON for scripts. Stateless.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,6 +17,10 @@ class VeltraneFormat {
  public:
   // "S_OK", "E_FAIL", ... or the code in hexadecimal.
   static std::string Code(HRESULT code);
+  // A count of the product graph, which saturates rather than wraps: the largest value
+  // is shown as "18446744073709551615 or more".
+  static std::string Count(std::uint64_t count);
+  static bool Saturated(std::uint64_t count) { return count == UINT64_MAX; }
   // Shortest form with at most 9 significant digits; values within 1e-9 of an integer
   // print as it, and no negative zero.
   static std::string Number(double value);

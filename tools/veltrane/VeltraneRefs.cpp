@@ -12,11 +12,15 @@ void VeltraneRefs(const VeltraneWorkspace& workspace, bool json, std::ostream& o
   const auto& nodes = graph.Nodes();
   if (json) {
     VeltraneJson references = VeltraneJson::array();
-    for (std::size_t i = 1; i < nodes.size(); ++i)
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
       references.push_back({{"id", nodes[i].id},
                             {"name", nodes[i].name},
                             {"instances", nodes[i].instances},
                             {"occurrences", nodes[i].occurrences}});
+      // Only a count that saturated says so.
+      if (VeltraneFormat::Saturated(nodes[i].occurrences))
+        references.back()["occurrencesSaturated"] = true;
+    }
     VeltraneJson answer = {{"root", nodes[0].id}, {"references", std::move(references)}};
     out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
     return;
@@ -24,6 +28,6 @@ void VeltraneRefs(const VeltraneWorkspace& workspace, bool json, std::ostream& o
   VeltraneTable table({"REFERENCE", "NAME", "INSTANCES", "OCCURRENCES"});
   for (std::size_t i = 1; i < nodes.size(); ++i)
     table.Add({VeltraneFormat::Text(nodes[i].id), VeltraneFormat::Text(nodes[i].name),
-               std::to_string(nodes[i].instances), std::to_string(nodes[i].occurrences)});
+               std::to_string(nodes[i].instances), VeltraneFormat::Count(nodes[i].occurrences)});
   table.Print(out);
 }

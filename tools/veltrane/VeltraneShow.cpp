@@ -131,16 +131,18 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
     std::uint64_t count = 0;
     for (const auto& node : graph.Nodes())
       if (node.id == id) count = node.occurrences;
-    shown.text = std::to_string(count);
+    shown.text = VeltraneFormat::Count(count);
     shown.json = {{"count", count}};
+    if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
     return shown;
   }
   const VeltraneProductGraph::Matches matches = [&id](const VeltraneProductGraph::Child& child) {
     return child.id == id;
   };
   const std::uint64_t count = graph.CountMatches(matches);
-  shown.text = std::to_string(count);
+  shown.text = VeltraneFormat::Count(count);
   shown.json = {{"count", count}};
+  if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
   if (count > kVeltraneOccurrenceBound && !all) {
     shown.text += " (more than " + std::to_string(kVeltraneOccurrenceBound) + ": --all lists them)";
     return shown;

@@ -11,15 +11,6 @@
 #include "VeltraneTable.h"
 #include "VeltraneWorkspace.h"
 
-namespace {
-
-std::string Count(std::uint64_t count) {
-  // The graph's counts saturate rather than wrap.
-  return count == UINT64_MAX ? std::to_string(count) + " or more" : std::to_string(count);
-}
-
-}  // namespace
-
 void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& out) {
   const VeltraneProductGraph graph(workspace.Root());
   std::size_t leaves = 0, representations = 0;
@@ -45,20 +36,22 @@ void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& o
     VeltraneJson answer = {{"root", {{"id", root.id}, {"name", root.name}}},
                            {"references", graph.Nodes().size()},
                            {"instances", graph.ChildCount()},
-                           {"occurrences", occurrences},
-                           {"depth", root.height},
-                           {"leafParts", leaves},
-                           {"representationInstances", representations},
-                           {"representationReferences", representationReferences.size()},
-                           {"lengthUnit", VeltraneFormat::LengthUnitJson(unit)},
-                           {"leftOut", workspace.LeftOut()}};
+                           {"occurrences", occurrences}};
+    // Only a count that saturated says so, after the count.
+    if (VeltraneFormat::Saturated(occurrences)) answer["occurrencesSaturated"] = true;
+    answer.update(VeltraneJson{{"depth", root.height},
+                               {"leafParts", leaves},
+                               {"representationInstances", representations},
+                               {"representationReferences", representationReferences.size()},
+                               {"lengthUnit", VeltraneFormat::LengthUnitJson(unit)},
+                               {"leftOut", workspace.LeftOut()}});
     out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
     return;
   }
   out << VeltraneFormat::Text(root.name) << " (" << VeltraneFormat::Text(root.id) << ")\n";
   VeltraneTable table({"  references", std::to_string(graph.Nodes().size())});
   table.Add({"  instances", std::to_string(graph.ChildCount())});
-  table.Add({"  occurrences", Count(occurrences)});
+  table.Add({"  occurrences", VeltraneFormat::Count(occurrences)});
   table.Add({"  depth", std::to_string(root.height)});
   table.Add({"  leaf parts", std::to_string(leaves)});
   table.Add({"  representations", std::to_string(representations) + " (of " +

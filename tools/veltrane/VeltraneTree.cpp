@@ -208,10 +208,12 @@ void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions&
     }
     const VeltraneProductGraph graph(below);
     std::uint64_t count = graph.Occurrences(options.depth);
-    if (!instances.empty()) ++count;  // the occurrence it starts from
+    // The occurrence it starts from (a saturated count stays so).
+    if (!instances.empty() && !VeltraneFormat::Saturated(count)) ++count;
     if (count > kVeltraneOccurrenceBound)
       throw VeltraneError(VeltraneError::kBadInput,
-                          "the tree has " + std::to_string(count) + " occurrences, more than " +
+                          "the tree has " + VeltraneFormat::Count(count) +
+                              " occurrences, more than " +
                               std::to_string(kVeltraneOccurrenceBound) +
                               " (the most that tree writes unless given --all); give --depth N, "
                               "or a part of the tree: tree ID or tree PATH");
