@@ -316,6 +316,11 @@ TEST(Text, EscapesControlCharactersAndCutsExcerpts) {
   // A separator across the cut is left out whole, not split into stray bytes.
   EXPECT_EQ(PSText::Excerpt(std::string(62, 'a') + "\xe2\x80\xae" + "b"),
             std::string(62, 'a') + "... (66 bytes)");
+  // Abridged keeps both ends, each cut at a character.
+  EXPECT_EQ(PSText::Abridged("short", 4 * PSText::kExcerpt), "short");
+  EXPECT_EQ(PSText::Abridged("ab\xc3\xa9" + std::string(1000, 'x') + "\xc3\xa9yz", 6), "ab...yz");
+  EXPECT_EQ(PSText::Abridged("why: " + std::string(100000, 'x') + " is refused", 64),
+            "why: " + std::string(27, 'x') + "..." + std::string(21, 'x') + " is refused");
   // InQuotes is whole, however long.
   EXPECT_EQ(PSText::InQuotes(std::string(1000, 'a')), "\"" + std::string(1000, 'a') + "\"");
 }

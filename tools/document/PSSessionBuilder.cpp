@@ -44,7 +44,7 @@ class Building {
       throw ProductStructureError(
           _origin + ": " + list + "[" + std::to_string(index) + "] (id " +
           PSText::Quoted(source.id) +
-          "): " + PSText::Shortened(PSText::Escaped(_session.LastError()), 4 * PSText::kExcerpt));
+          "): " + PSText::Abridged(PSText::Escaped(_session.LastError()), 4 * PSText::kExcerpt));
     for (const auto& [name, value] : source.attributes)
       object->SetAttribute(name, ToSession(value));
     if (_progress && (++_done % _step == 0 || _done == _total)) _progress(_done, _total);

@@ -80,6 +80,16 @@ void Escape(const std::string& text, bool quotes, std::string& out) {
   }
 }
 
+// The offset of text's last bytes, at most longest of them, starting at a character:
+// past the continuation bytes of one cut in two.
+std::size_t Tail(const std::string& text, std::size_t longest) {
+  if (text.size() <= longest) return 0;
+  std::size_t from = text.size() - longest;
+  for (int skip = 0; skip < 3 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80; ++skip)
+    ++from;
+  return from;
+}
+
 // The length of text's first bytes, at most longest, not ending inside a UTF-8 sequence
 // (stray continuation bytes, which Escape shows one by one, may be cut anywhere).
 std::size_t Cut(const std::string& text, std::size_t longest) {
@@ -126,6 +136,11 @@ std::string PSText::Shortened(const std::string& text, std::size_t longest) {
   return end < text.size() ? text.substr(0, end) + "..." : text;
 }
 
+std::string PSText::Abridged(const std::string& text, std::size_t longest) {
+  if (text.size() <= longest) return text;
+  return text.substr(0, Cut(text, longest / 2)) + "..." + text.substr(Tail(text, longest / 2));
+}
+
 std::string PSText::Excerpt(const std::string& text) { return Excerpted(text, false); }
 
 std::string PSText::Quoted(const std::string& text) { return Excerpted(text, true); }
@@ -136,11 +151,6 @@ std::string PSText::Path(const std::string& path) {
   // of a longer name, its last bytes, which hold its extension.
   const std::size_t separator = path.find_last_of("/\\");
   std::size_t from = separator == std::string::npos ? 0 : separator;
-  if (path.size() - from > kExcerpt + 1) {
-    from = path.size() - kExcerpt;
-    // Start at a character, past the continuation bytes of one cut in two.
-    for (int skip = 0; skip < 3 && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80; ++skip)
-      ++from;
-  }
+  if (path.size() - from > kExcerpt + 1) from = Tail(path, kExcerpt);
   return Escaped(path.substr(0, Cut(path, kExcerpt / 2))) + "..." + Escaped(path.substr(from));
 }

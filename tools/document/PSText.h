@@ -24,6 +24,10 @@ class PSText {
   static std::string InQuotes(const std::string& text);
   // text cut after at most longest bytes, at a character boundary, and "..." when cut.
   static std::string Shortened(const std::string& text, std::size_t longest);
+  // text cut to its first and its last longest / 2 bytes, at character boundaries, with
+  // "..." between, when it is longer than longest: a message of another part keeps both
+  // what it is about and, at its end, its reason.
+  static std::string Abridged(const std::string& text, std::size_t longest);
   // Escaped and shortened to kExcerpt bytes, with the whole length when cut:
   // abc... (104857600 bytes).
   static std::string Excerpt(const std::string& text);

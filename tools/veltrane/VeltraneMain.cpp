@@ -32,12 +32,13 @@ std::string CommandList() {
   return list;
 }
 
-// One line, whatever the message holds, and not too long to read.
+// One line, whatever the message holds, and not too long to read; its end, which says
+// why, is kept.
 int Fail(int code, const std::string& message) {
   // std::cerr flushes std::cout first, which must not throw again for an answer that
   // could not be written.
   std::cout.exceptions(std::ios::goodbit);
-  std::cerr << "veltrane: error: " << PSText::Shortened(PSText::Escaped(message), 2000) << "\n";
+  std::cerr << "veltrane: error: " << PSText::Abridged(PSText::Escaped(message), 2000) << "\n";
   return code;
 }
 
