@@ -140,6 +140,104 @@ run base-instance 2 'instances[0] (id "b.1"): type: "PLMCoreInstance" is a base 
 run huge-name 2 "unknown father \"$(repeat x 64)...\" (1000000 bytes)" "$veltrane" tree -f huge-name.json
 [ "$(wc -c <huge-name.err)" -lt 500 ] || fail "huge-name: a message of $(wc -c <huge-name.err) bytes"
 
+# --- Text that would drive a terminal or a layout -----------------------------------
+# Every text answer and message shows file-borne and command-line text escaped: no C0
+# or C1 control, line or paragraph separator, bidirectional control or byte that is no
+# UTF-8 character comes out raw.
+# clean NAME FILE: FILE holds none of them (a line break ends a line only).
+clean() {
+  if LC_ALL=C grep -aqP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]|\xD8\x9C|\xE2\x80[\x8E\x8F\xA8-\xAE]|\xE2\x81[\xA6-\xA9]' "$2" ||
+    ! iconv -f UTF-8 -t UTF-8 "$2" >/dev/null 2>&1; then
+    fail "$1: a raw control, separator, bidi control or invalid byte: $(LC_ALL=C od -c "$2" | head -20)"
+  fi
+}
+# NEL, RLO, LS, PS, LRI, RLM, ALM, as UTF-8; then as the text answers show them.
+bad=$'\xc2\x85\xe2\x80\xae\xe2\x80\xa8\xe2\x80\xa9\xe2\x81\xa6\xe2\x80\x8f\xd8\x9c'
+shown='\u0085\u202E\u2028\u2029\u2066\u200F\u061C'
+cat >hostile.json <<EOF
+{$format, "root": "top",
+ "lengthUnit": {"name": "mm$bad\u001b[2J", "metres": 0.001},
+ "references": [
+  {"id": "top", "name": "Top$bad\n"},
+  {"id": "part$bad", "name": "R\u0085x\u202ey\u2028z",
+   "attributes": {"V_note$bad": "value$bad\u001b\"\\\\"}}],
+ "instances": [{"id": "part$bad.1", "name": "P$bad", "father": "top", "reference": "part$bad",
+   "attributes": {"V_mark$bad": "m$bad"}}],
+ "representationReferences": [{"id": "shape$bad", "name": "S$bad"}],
+ "representationInstances": [{"id": "shape$bad.1", "father": "part$bad", "reference": "shape$bad"}],
+ "leftOut": ["left$bad\u001b out"]}
+EOF
+# Each text answer, and the text it must show escaped (DOT doubles the backslashes).
+while IFS='|' read -r name want args; do
+  eval "set -- $args"
+  run "text-$name" 0 "$want" "$veltrane" "$@" -f hostile.json
+  clean "text-$name" "text-$name.out"
+done <<EOF
+tree|Top$shown\\n (top)|tree
+tree-reference|-> R\\u0085x\\u202Ey\\u2028z (part$shown)|tree
+tree-unit|mm$shown\\x1B[2J|tree "part$bad.1"
+refs|part$shown  R\\u0085x\\u202Ey\\u2028z|refs
+instances|part$shown.1  P$shown|instances
+stat|left$shown\\x1B out|stat
+stat-unit|mm$shown\\x1B[2J (0.001 m)|stat
+find|part$shown.1|find "*"
+show|V_mark$shown="m$shown"|show "part$bad.1"
+show-reference|V_note$shown="value$shown\\x1B\\"\\\\"|show "part$bad"
+graph|"part${shown//\\/\\\\}" [label="R\\\\u0085x|graph
+EOF
+# Messages: an unknown id, option, argument, attribute, path and type, each holding a
+# byte that is no character too.
+cat >hostile-type.json <<EOF
+{$format, "root": "a", "references": [{"id": "a", "type": "T$bad\u001b"}]}
+EOF
+while IFS='|' read -r name want args; do
+  eval "set -- $args"
+  run "message-$name" 2 "$want" "$veltrane" "$@"
+  clean "message-$name" "message-$name.err"
+done <<EOF
+id|unknown id "no\\xFF$shown"|show \$'no\\xff'"\$bad"
+option|unknown option "--x\\xFF$shown"|refs \$'--x\\xff'"\$bad"
+argument|unexpected argument "\\xFF$shown"|refs \$'\\xff'"\$bad"
+attribute|has no attribute "A\\xFF$shown"|set top \$'A\\xff'"\$bad" 1 -f hostile.json -o out.json
+path|no\\xFF$shown.json: cannot read|tree -f \$'no\\xff'"\$bad.json"
+type|the type "T$shown\\x1B" does not descend|tree -f hostile-type.json
+EOF
+# What a STEP reader leaves out is told in a note on stderr, escaped as well.
+step_fixture=$source_dir/tests/step/files/free-product-control-name.stp
+if "$veltrane" tree -f "$step_fixture" >/dev/null 2>&1; then
+  sed 's/Greek\\X\\0AAscoloy/Greek\\X2\\202E2028\\X0\\As\\X\\85coloy/' "$step_fixture" >hostile.stp
+  "$veltrane" tree -f hostile.stp >/dev/null 2>note.err
+  grep -qF '("Greek\u202E\u2028As\u0085coloy")' note.err || fail "note: not escaped: $(cat note.err)"
+  clean note note.err
+fi
+
+# --- Huge text in every place a message names it ------------------------------------
+# 100 KB in each place: one line of bounded length that keeps the reason.
+huge=$(repeat x 102400)
+echo "{$format, \"root\": \"a\", \"references\": [{\"id\": \"a\", \"type\": \"$huge\"}]}" >huge-type.json
+mkdir -p folder
+while IFS='|' read -r name want args; do
+  eval "set -- $args"
+  run "huge-$name" 2 "$want" "$veltrane" "$@"
+  [ "$(wc -c <"huge-$name.err")" -lt 400 ] ||
+    fail "huge-$name: a message of $(wc -c <"huge-$name.err") bytes"
+done <<EOF
+type|" does not descend from PLMCoreReference|tree -f huge-type.json
+path|$(repeat x 32)...$(repeat x 59).json: cannot read: File name too long|tree -f "\$huge.json"
+path-in-folder|folder/$(repeat x 25).../cart.json: cannot read|tree -f "folder/\$huge/cart.json"
+output|folder/$(repeat x 25)...$(repeat x 59).json: cannot write|convert -o "folder/\$huge.json"
+command|unknown command "$(repeat x 64)..." (102400 bytes) (the commands: tree|"\$huge"
+option|unknown option "--$(repeat x 62)..." (102402 bytes); see veltrane refs --help|refs "--\$huge"
+argument|unexpected argument "$(repeat x 64)..." (102400 bytes); see veltrane refs --help|refs "\$huge"
+flag-value|--json cannot take the value "$(repeat x 64)..." (102400 bytes)|refs "--json=\$huge"
+depth|--depth: takes a number of levels (0 or more), not "$(repeat x 64)..."|tree --depth "\$huge"
+attribute|has no attribute "$(repeat x 64)..." (102400 bytes) (its property sheet|set trolley "\$huge" 1 -o out.json
+attribute-condition|--attr takes NAME=VALUE, not "$(repeat x 64)..."|find --attr "\$huge"
+kind|unknown kind "$(repeat x 64)..." (102400 bytes) (boolean, integer, real or string)|set trolley V_usage 1 --kind "\$huge" -o out.json
+id|unknown id "$(repeat x 64)..." (102400 bytes)|show "\$huge"
+path-step|unknown id "$(repeat x 64)..." (102400 bytes)|tree "axle.front/\$huge"
+EOF
+
 # A pipe is read whole (the first bytes that tell STEP from JSON are not lost), a device
 # of zeros ends at its first byte, a STEP file through a pipe is refused.
 "$veltrane" tree -f "$sample" >tree.expected
