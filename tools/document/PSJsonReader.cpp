@@ -316,7 +316,9 @@ class TokenBound {
     _length = 0;
   }
   void Count() {
-    if (++_length <= PSJsonReader::kMaxToken) return;
+    if (++_length > PSJsonReader::kMaxToken) TooLong();
+  }
+  [[noreturn]] void TooLong() const {
     // A string or a number holds no line break: its start is on the line just read.
     const auto position = _input.Position(_start);
     throw ProductStructureError(_origin + ":" + std::to_string(position.first) + ":" +
