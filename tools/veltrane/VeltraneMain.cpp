@@ -89,7 +89,13 @@ std::string CommandLineFault(const CLI::ParseError& e, const CLI::App& app,
                              const std::string& command) {
   const std::string text = e.what();
   if (dynamic_cast<const CLI::RequiredError*>(&e)) {
-    if (command.empty()) return "a command is required (" + CommandList() + ")";
+    if (command.empty()) {
+      // "veltrane -x": what was given in place of a command is the fault to name.
+      const std::string extras = Extras(app);
+      if (!extras.empty())
+        return extras + " (before a command come only -f FILE, --help and --version)";
+      return "a command is required (" + CommandList() + ")";
+    }
     for (const CLI::App* sub : app.get_subcommands())
       for (const CLI::Option* option : sub->get_options())
         if (option->get_required() && option->count() == 0)
