@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BenchStructures.h"
 #include "KORPSSession.h"
 #include "PSJsonReader.h"
 #include "PSJsonWriter.h"
@@ -11,30 +12,7 @@
 
 namespace {
 
-// One root holding n instances of n/10 leaf references, each with two attributes and a
-// placement: the shape of a wide assembly of reused parts.
-std::string WideText(int n) {
-  ProductStructure structure;
-  structure.root = "root";
-  structure.references.push_back({{"root", "", "Root", {}}});
-  const int leaves = n / 10 > 0 ? n / 10 : 1;
-  for (int i = 0; i < leaves; ++i) {
-    PSReference leaf;
-    leaf.id = "leaf" + std::to_string(i);
-    leaf.attributes["PLM_ExternalID"].text = "P-" + std::to_string(i);
-    leaf.attributes["V_usage"].text = "3DPart";
-    structure.references.push_back(leaf);
-  }
-  for (int i = 0; i < n; ++i) {
-    PSInstance instance;
-    instance.id = "i" + std::to_string(i);
-    instance.father = "root";
-    instance.reference = "leaf" + std::to_string(i % leaves);
-    instance.placement.translation = {{double(i), 0.5 * i, 1.0}};
-    structure.instances.push_back(instance);
-  }
-  return PSJsonWriter::Write(structure);
-}
+std::string WideText(int n) { return PSJsonWriter::Write(BenchStructures::Wide(n)); }
 
 void Read(benchmark::State& state) {
   const std::string text = WideText(static_cast<int>(state.range(0)));

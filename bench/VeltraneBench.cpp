@@ -12,6 +12,7 @@
 #include <streambuf>
 #include <string>
 
+#include "BenchStructures.h"
 #include "PSInput.h"
 #include "PSJsonReader.h"
 #include "PSJsonWriter.h"
@@ -22,40 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One root holding n instances of n/10 leaf references, each leaf with two attributes
-// and each instance with a placement, written once to a file of the temporary folder.
+// The wide structure of n instances, written once to a file of the temporary folder.
 std::string WideFile(int n) {
   const fs::path path =
       fs::temp_directory_path() / ("veltrane-bench-wide-" + std::to_string(n) + ".json");
   if (fs::exists(path)) return path.string();
-  ProductStructure structure;
-  structure.root = "root";
-  structure.references.push_back({{"root", "", "Root", {}}});
-  const int leaves = n / 10 > 0 ? n / 10 : 1;
-  for (int i = 0; i < leaves; ++i) {
-    PSReference leaf;
-    leaf.id = "leaf" + std::to_string(i);
-    leaf.attributes["PLM_ExternalID"].text = "P-" + std::to_string(i);
-    leaf.attributes["V_usage"].text = "3DPart";
-    structure.references.push_back(leaf);
-  }
-  for (int i = 0; i < n; ++i) {
-    PSInstance instance;
-    instance.id = "i" + std::to_string(i);
-    instance.father = "root";
-    instance.reference = "leaf" + std::to_string(i % leaves);
-    instance.placement.translation = {{double(i), 0.5 * i, 1.0}};
-    structure.instances.push_back(instance);
-  }
-  std::ofstream(path, std::ios::binary) << PSJsonWriter::Write(structure);
+  std::ofstream(path, std::ios::binary) << PSJsonWriter::Write(BenchStructures::Wide(n));
   return path.string();
-}
-
-void PerInstance(benchmark::State& state) {
-  state.counters["instances"] = static_cast<double>(state.range(0));
-  state.counters["time_per_instance"] = benchmark::Counter(
-      static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 class NullBuffer : public std::streambuf {
@@ -69,7 +43,7 @@ void Read(benchmark::State& state) {
     PSInput input = PSInput::OpenFile(file);
     benchmark::DoNotOptimize(PSJsonReader::Read(input, file));
   }
-  PerInstance(state);
+  BenchStructures::PerItem(state, "instance");
   state.counters["MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
 }
 
@@ -81,7 +55,7 @@ void Load(benchmark::State& state) {
     workspace.Open(file);
     benchmark::DoNotOptimize(workspace.Root());
   }
-  PerInstance(state);
+  BenchStructures::PerItem(state, "instance");
 }
 
 void Stat(benchmark::State& state) {
@@ -92,7 +66,7 @@ void Stat(benchmark::State& state) {
   NullBuffer null;
   std::ostream out(&null);
   for (auto _ : state) VeltraneStat(workspace, false, out);
-  PerInstance(state);
+  BenchStructures::PerItem(state, "instance");
 }
 
 // One reference holding n integer attributes A0 .. A(n-1), written once to a file of the
@@ -101,25 +75,8 @@ std::string AttributesFile(int n) {
   const fs::path path =
       fs::temp_directory_path() / ("veltrane-bench-attributes-" + std::to_string(n) + ".json");
   if (fs::exists(path)) return path.string();
-  ProductStructure structure;
-  structure.root = "r";
-  PSReference& reference = structure.references.emplace_back();
-  reference.id = "r";
-  reference.name = "R";
-  for (int i = 0; i < n; ++i) {
-    PSValue& value = reference.attributes["A" + std::to_string(i)];
-    value.kind = PSValue::Kind::Integer;
-    value.integer = i;
-  }
-  std::ofstream(path, std::ios::binary) << PSJsonWriter::Write(structure);
+  std::ofstream(path, std::ios::binary) << PSJsonWriter::Write(BenchStructures::Attributes(n));
   return path.string();
-}
-
-void PerAttribute(benchmark::State& state) {
-  state.counters["attributes"] = static_cast<double>(state.range(0));
-  state.counters["time_per_attribute"] = benchmark::Counter(
-      static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // What convert and set do once the structure is loaded and changed, short of the file:
@@ -130,7 +87,7 @@ void Write(benchmark::State& state) {
   VeltraneWorkspace workspace;
   workspace.Open(file);
   for (auto _ : state) benchmark::DoNotOptimize(PSJsonWriter::Write(workspace.Extract()));
-  PerAttribute(state);
+  BenchStructures::PerItem(state, "attribute");
 }
 
 // show of the reference, as text or as JSON.
@@ -142,7 +99,7 @@ void Show(benchmark::State& state, bool json) {
   NullBuffer null;
   std::ostream out(&null);
   for (auto _ : state) VeltraneShow(workspace, "r", false, json, out);
-  PerAttribute(state);
+  BenchStructures::PerItem(state, "attribute");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "PSJsonReader.h"
 #include "PSJsonWriter.h"
+#include "PSSessionBuilder.h"
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
 #include "VeltraneFormat.h"
@@ -20,20 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kAttributes = 20000;
-
-KORPSValue HostValue(const PSValue& value) {
-  switch (value.kind) {
-    case PSValue::Kind::Boolean:
-      return KORPSValue::OfBoolean(value.boolean);
-    case PSValue::Kind::Integer:
-      return KORPSValue::OfInteger(value.integer);
-    case PSValue::Kind::Real:
-      return KORPSValue::OfReal(value.real);
-    case PSValue::Kind::String:
-      break;
-  }
-  return KORPSValue::OfString(value.text);
-}
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -101,7 +88,7 @@ TEST_F(ManyAttributesTest, ConvertWritesThemInOrderAndReadsBack) {
   ASSERT_NE(at, std::string::npos);
   for (const auto& [name, value] : Attributes()) {
     const std::string member = "\n        " + VeltraneJson(name).dump() + ": " +
-                               VeltraneFormat::ValueJson(HostValue(value)).dump();
+                               VeltraneFormat::ValueJson(PSSessionBuilder::HostValue(value)).dump();
     at = text.find(member, at);
     ASSERT_NE(at, std::string::npos) << member;
   }
@@ -145,9 +132,9 @@ TEST_F(ManyAttributesTest, ShowListsThemAllInOrder) {
   std::string line, members;
   for (const auto& [name, value] : Attributes()) {
     line += (line.empty() ? "" : ", ") + VeltraneFormat::Text(name) + "=" +
-            VeltraneFormat::Value(HostValue(value));
+            VeltraneFormat::Value(PSSessionBuilder::HostValue(value));
     members += (members.empty() ? "\n      " : ",\n      ") + VeltraneJson(name).dump() + ": " +
-               VeltraneFormat::ValueJson(HostValue(value)).dump();
+               VeltraneFormat::ValueJson(PSSessionBuilder::HostValue(value)).dump();
   }
 
   std::ostringstream text;

@@ -16,20 +16,6 @@ PSComponentTypes PSComponentTypes::HostBaseTypes() {
 
 namespace {
 
-KORPSValue ToSession(const PSValue& value) {
-  switch (value.kind) {
-    case PSValue::Kind::Boolean:
-      return KORPSValue::OfBoolean(value.boolean);
-    case PSValue::Kind::Integer:
-      return KORPSValue::OfInteger(value.integer);
-    case PSValue::Kind::Real:
-      return KORPSValue::OfReal(value.real);
-    case PSValue::Kind::String:
-      break;
-  }
-  return KORPSValue::OfString(value.text);
-}
-
 class Building {
  public:
   Building(KORPSSession& session, const std::string& origin, std::size_t total,
@@ -46,7 +32,7 @@ class Building {
           PSText::Quoted(source.id) +
           "): " + PSText::Abridged(PSText::Escaped(_session.LastError()), 4 * PSText::kExcerpt));
     for (const auto& [name, value] : source.attributes)
-      object->SetAttribute(name, ToSession(value));
+      object->SetAttribute(name, PSSessionBuilder::HostValue(value));
     if (_progress && (++_done % _step == 0 || _done == _total)) _progress(_done, _total);
   }
 
@@ -97,4 +83,18 @@ void PSSessionBuilder::Build(const ProductStructure& structure, KORPSSession& se
         session.AddRepInstance(n.id, b.TypeOf(n, types.repInstance), n.name, n.father, n.reference),
         "representationInstances", i, n);
   }
+}
+
+KORPSValue PSSessionBuilder::HostValue(const PSValue& value) {
+  switch (value.kind) {
+    case PSValue::Kind::Boolean:
+      return KORPSValue::OfBoolean(value.boolean);
+    case PSValue::Kind::Integer:
+      return KORPSValue::OfInteger(value.integer);
+    case PSValue::Kind::Real:
+      return KORPSValue::OfReal(value.real);
+    case PSValue::Kind::String:
+      break;
+  }
+  return KORPSValue::OfString(value.text);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "KORPSValue.h"
 #include "ProductStructure.h"
 
 class KORPSSession;
@@ -38,4 +39,7 @@ class PSSessionBuilder {
   static void Build(const ProductStructure& structure, KORPSSession& session,
                     const std::string& origin, const PSComponentTypes& types,
                     const Progress& progress = Progress());
+
+  // An attribute's value as the session holds it.
+  static KORPSValue HostValue(const PSValue& value);
 };
