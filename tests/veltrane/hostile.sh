@@ -238,6 +238,15 @@ id|unknown id "$(repeat x 64)..." (102400 bytes)|show "\$huge"
 path-step|unknown id "$(repeat x 64)..." (102400 bytes)|tree "axle.front/\$huge"
 EOF
 
+# A path that find prints reads back into tree FROM, escapes and all; one that ends in a
+# lone backslash is refused.
+printf '%s' "{$format, \"root\": \"r\", \"references\": [{\"id\": \"r\"}, {\"id\": \"p\"}],
+  \"instances\": [{\"id\": \"a/b\\\\c\\u0085\", \"father\": \"r\", \"reference\": \"p\"}]}" >odd-id.json
+run odd-id-find 0 'a\/b\\c\u0085' "$veltrane" find '*' -f odd-id.json
+run odd-id-tree 0 '(a/b\c\u0085) -> p (p)' "$veltrane" tree "$(cat odd-id-find.out)" -f odd-id.json
+run lone-backslash 2 'the occurrence path "a\" ends in a lone backslash' \
+  "$veltrane" tree 'a\' -f odd-id.json
+
 # A pipe is read whole (the first bytes that tell STEP from JSON are not lost), a device
 # of zeros ends at its first byte, a STEP file through a pipe is refused.
 "$veltrane" tree -f "$sample" >tree.expected

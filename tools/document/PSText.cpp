@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,8 +40,9 @@ bool Obeyed(std::uint32_t code) {
          (code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 
-// Appends text escaped; quotes also escapes '"' and '\'.
-void Escape(const std::string& text, bool quotes, std::string& out) {
+// Appends text escaped; with also, '\' and the characters of also get a backslash before
+// them too.
+void Escape(const std::string& text, const char* also, std::string& out) {
   char escape[8];
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -55,7 +57,7 @@ void Escape(const std::string& text, bool quotes, std::string& out) {
         std::snprintf(escape, sizeof escape, "\\x%02X", c);
         out += escape;
       } else {
-        if (quotes && (c == '"' || c == '\\')) out += '\\';
+        if (also && (c == '\\' || std::strchr(also, static_cast<char>(c)))) out += '\\';
         out += static_cast<char>(c);
       }
       ++i;
@@ -105,10 +107,43 @@ std::size_t Cut(const std::string& text, std::size_t longest) {
   return longest;
 }
 
+// The value of the count hexadecimal digits at text[at], or -1 when they are not that.
+long Hex(const std::string& text, std::size_t at, std::size_t count) {
+  if (text.size() - at < count) return -1;
+  long value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+void AppendUtf8(long code, std::string& out) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool IsAlphanumeric(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 std::string Excerpted(const std::string& text, bool quotes) {
   const std::size_t end = Cut(text, PSText::kExcerpt);
   std::string out = quotes ? "\"" : "";
-  Escape(text.substr(0, end), quotes, out);
+  Escape(text.substr(0, end), quotes ? "\"" : nullptr, out);
   if (end < text.size()) out += "...";
   if (quotes) out += '"';
   if (end < text.size()) out += " (" + std::to_string(text.size()) + " bytes)";
@@ -120,15 +155,57 @@ std::string Excerpted(const std::string& text, bool quotes) {
 std::string PSText::Escaped(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  Escape(text, false, out);
+  Escape(text, nullptr, out);
   return out;
 }
 
 std::string PSText::InQuotes(const std::string& text) {
   std::string out = "\"";
   out.reserve(text.size() + 2);
-  Escape(text, true, out);
+  Escape(text, "\"", out);
   return out + '"';
+}
+
+std::string PSText::Escaped(const std::string& text, const char* also) {
+  std::string out;
+  out.reserve(text.size());
+  Escape(text, also, out);
+  return out;
+}
+
+bool PSText::Unescape(const std::string& text, std::string& out, std::size_t& bad) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    bad = i;
+    if (++i == text.size()) return false;
+    const char c = text[i];
+    long code = 0;
+    if (c == 'n') {
+      out += '\n';
+    } else if (c == 'r') {
+      out += '\r';
+    } else if (c == 't') {
+      out += '\t';
+    } else if (c == 'x') {
+      if ((code = Hex(text, i + 1, 2)) < 0) return false;
+      out += static_cast<char>(code);
+      i += 2;
+    } else if (c == 'u') {
+      // A surrogate is half of a character that UTF-8 writes whole.
+      if ((code = Hex(text, i + 1, 4)) < 0 || (code >= 0xD800 && code <= 0xDFFF)) return false;
+      AppendUtf8(code, out);
+      i += 4;
+    } else if (IsAlphanumeric(c)) {
+      return false;
+    } else {
+      out += c;
+    }
+  }
+  return true;
 }
 
 std::string PSText::Shortened(const std::string& text, std::size_t longest) {

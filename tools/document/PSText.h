@@ -22,6 +22,14 @@ class PSText {
   static std::string Escaped(const std::string& text);
   // text escaped, with '"' and '\' too, in double quotes, whole: an attribute value.
   static std::string InQuotes(const std::string& text);
+  // Escaped, with '\' and each character of also written with a backslash before it too
+  // (also "/": a/b\c as a\/b\\c), so that Unescape reads the text back.
+  static std::string Escaped(const std::string& text, const char* also);
+  // Reads back what Escaped wrote, with any also: \n, \r, \t, \xHH (the byte HH),
+  // \uHHHH (the character U+HHHH in UTF-8), and a backslash before a character that is
+  // no letter or digit stands for that character. Answers false for any other escape or
+  // a backslash that ends text, with bad the offset of that backslash.
+  static bool Unescape(const std::string& text, std::string& out, std::size_t& bad);
   // text cut after at most longest bytes, at a character boundary, and "..." when cut.
   static std::string Shortened(const std::string& text, std::size_t longest);
   // text cut to its first and its last longest / 2 bytes, at character boundaries, with

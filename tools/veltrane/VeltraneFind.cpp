@@ -92,7 +92,7 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
   if (json) stream.emplace(out, VeltraneJson{{"root", workspace.RootId()}}, "occurrences");
   graph.FindMatches(matches, [&](const VeltraneProductGraph::Path& path) {
     if (!json) {
-      out << VeltraneFormat::Text(VeltraneOccurrence::Text(path)) << "\n";
+      out << VeltraneOccurrence::Text(path) << "\n";
       return true;
     }
     VeltraneJson ids = VeltraneJson::array();

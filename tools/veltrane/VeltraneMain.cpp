@@ -170,7 +170,9 @@ int main(int argc, char** argv) {
               [&](const VeltraneWorkspace& w) { VeltraneTree(w, tree, json, std::cout); });
   treeCommand->add_option("FROM", tree.from,
                           "where the tree starts: a reference's id, or an occurrence path "
-                          "from the root (axle.front/wheel.left); default: the root");
+                          "from the root (axle.front/wheel.left), in which an id's '/' is "
+                          "written \\/ and its '\\' \\\\, as find and show print paths; "
+                          "default: the root");
   treeCommand->add_option("--depth", tree.depth, "how many levels of instances below the start")
       ->check(CLI::Validator(
           [](std::string& text) {
@@ -195,7 +197,8 @@ int main(int argc, char** argv) {
   CLI::App* findCommand =
       reading("find",
               "the occurrence paths of the instances whose id or name, or whose reference's, "
-              "matches a pattern",
+              "matches a pattern (an id's '/' written \\/ and its '\\' \\\\, as tree FROM "
+              "reads them)",
               [&](const VeltraneWorkspace& w) { VeltraneFind(w, find, json, std::cout); });
   findCommand->add_option("PATTERN", find.pattern,
                           "a glob (* ? [a-z]) matched against the whole id or name");
@@ -209,7 +212,9 @@ int main(int argc, char** argv) {
   findCommand->add_flag("--all", find.all,
                         "write every match (without it, more than " + bound + " are refused)");
   CLI::App* show =
-      reading("show", "every navigation answer for one object",
+      reading("show",
+              "every navigation answer for one object, with an instance's occurrence paths "
+              "(an id's '/' written \\/ and its '\\' \\\\, as tree FROM reads them)",
               [&](const VeltraneWorkspace& w) { VeltraneShow(w, id, all, json, std::cout); });
   show->add_option("ID", id, "the object's id")->required();
   show->add_flag("--all", all,

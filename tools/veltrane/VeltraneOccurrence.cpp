@@ -1,6 +1,7 @@
 #include "VeltraneOccurrence.h"
 
 #include "KORPSObject.h"
+#include "PSText.h"
 #include "VeltraneError.h"
 #include "VeltraneFormat.h"
 #include "VeltraneNavigator.h"
@@ -22,13 +23,22 @@ KORMathTransformation Position(KORBaseUnknown* instance) {
   return position;
 }
 
-// An occurrence path of instance from the root, for a message; empty when it has none.
+// A path as a user typed it, for a message: in double quotes, its backslashes as typed.
+std::string AsTyped(const std::string& path) {
+  return "\"" + PSText::Shortened(PSText::Escaped(path), 4 * PSText::kExcerpt) + "\"";
+}
+
+// An occurrence path of instance from the root, in double quotes for a message (a '"' of
+// an id escaped too, so that what stands between the quotes reads back); empty when it
+// has none.
 std::string SomePath(const VeltraneWorkspace& workspace, const std::string& instance) {
   const VeltraneProductGraph graph(workspace.Root());
   std::string found;
   graph.FindMatches([&](const VeltraneProductGraph::Child& child) { return child.id == instance; },
                     [&](const VeltraneProductGraph::Path& path) {
-                      found = VeltraneOccurrence::Text(path);
+                      for (const VeltraneProductGraph::Child* child : path)
+                        found += (found.empty() ? "" : "/") + PSText::Escaped(child->id, "/\"");
+                      found = "\"" + PSText::Shortened(found, 4 * PSText::kExcerpt) + "\"";
                       return false;
                     });
   return found;
@@ -36,17 +46,40 @@ std::string SomePath(const VeltraneWorkspace& workspace, const std::string& inst
 
 }  // namespace
 
+std::vector<std::string> VeltraneOccurrence::Ids(const std::string& path) {
+  std::vector<std::string> ids;
+  std::string step;  // as written
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') {
+      step += path[i];
+      // What follows a backslash is escaped, a '/' too.
+      if (path[i] == '\\' && i + 1 < path.size()) step += path[++i];
+      continue;
+    }
+    if (step.empty()) Bad("the occurrence path " + AsTyped(path) + " has an empty step");
+    std::string id;
+    std::size_t bad = 0;
+    if (!PSText::Unescape(step, id, bad)) {
+      const std::string how =
+          " (in a path an id's '\\' is written \\\\ and its '/' \\/; the other escapes are \\n, \\r, "
+          "\\t, \\xHH and \\uHHHH)";
+      if (bad + 1 == step.size())
+        Bad("the occurrence path " + AsTyped(path) + " ends in a lone backslash" + how);
+      const std::size_t length = step[bad + 1] == 'x' ? 4 : step[bad + 1] == 'u' ? 6 : 2;
+      Bad("the occurrence path " + AsTyped(path) + " holds " + AsTyped(step.substr(bad, length)) +
+          ", which is no escape" + how);
+    }
+    ids.push_back(std::move(id));
+    step.clear();
+  }
+  return ids;
+}
+
 VeltraneOccurrence::Instances VeltraneOccurrence::Resolve(const VeltraneWorkspace& workspace,
-                                                          const std::string& path) {
+                                                          const std::vector<std::string>& ids) {
   Instances instances;
   std::string father = workspace.RootId();
-  std::string::size_type begin = 0;
-  while (begin <= path.size()) {
-    std::string::size_type end = path.find('/', begin);
-    if (end == std::string::npos) end = path.size();
-    const std::string id = path.substr(begin, end - begin);
-    if (id.empty())
-      Bad("the occurrence path " + VeltraneFormat::Quoted(path) + " has an empty step");
+  for (const std::string& id : ids) {
     KORBaseUnknown* object = workspace.Find(id);
     // Only instances make the steps of a path: references and representations do not.
     const KORPSObject* psObject = KORPSObject::Of(object);
@@ -64,8 +97,7 @@ VeltraneOccurrence::Instances VeltraneOccurrence::Resolve(const VeltraneWorkspac
       if (instances.empty()) {
         const std::string example = SomePath(workspace, id);
         what += ", the root";
-        if (!example.empty())
-          what += "; its occurrences have paths such as " + VeltraneFormat::Quoted(example);
+        if (!example.empty()) what += "; its occurrences have paths such as " + example;
       } else {
         what += ", which " + VeltraneFormat::Quoted(VeltraneFormat::Id(instances.back())) +
                 " instantiates";
@@ -74,17 +106,22 @@ VeltraneOccurrence::Instances VeltraneOccurrence::Resolve(const VeltraneWorkspac
     }
     instances.emplace_back(object);
     father = VeltraneFormat::Id(reference.object);
-    begin = end + 1;
   }
   return instances;
 }
 
+std::string VeltraneOccurrence::Step(const std::string& id) { return PSText::Escaped(id, "/"); }
+
+std::string VeltraneOccurrence::Text(const std::vector<std::string>& ids) {
+  std::string text;
+  for (const std::string& id : ids) text += (text.empty() ? "" : "/") + Step(id);
+  return text;
+}
+
 std::string VeltraneOccurrence::Text(const VeltraneProductGraph::Path& path) {
   std::string text;
-  for (const VeltraneProductGraph::Child* child : path) {
-    if (!text.empty()) text += '/';
-    text += child->id;
-  }
+  for (const VeltraneProductGraph::Child* child : path)
+    text += (text.empty() ? "" : "/") + Step(child->id);
   return text;
 }
 

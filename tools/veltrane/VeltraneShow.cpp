@@ -155,7 +155,7 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
     for (const VeltraneProductGraph::Child* child : path) ids.push_back(child->id);
     list.push_back(
         {{"path", std::move(ids)}, {"absolute", VeltraneFormat::PlacementJson(absolute)}});
-    rows.Add({"    " + VeltraneFormat::Text(VeltraneOccurrence::Text(path)),
+    rows.Add({"    " + VeltraneOccurrence::Text(path),
               VeltraneFormat::Placement(absolute, workspace.LengthUnit())});
     return true;
   });

@@ -65,7 +65,7 @@ class TreeWriter {
             _out,
             VeltraneJson{
                 {"root", {{"id", VeltraneFormat::Id(root)}, {"name", VeltraneFormat::Name(root)}}},
-                {"occurrence", JoinedPath()},
+                {"occurrence", VeltraneOccurrence::Text(_path)},
                 {"lengthUnit", VeltraneFormat::LengthUnitJson(_workspace.LengthUnit())}},
             "occurrences");
       KORBaseUnknown* last = instances.back();
@@ -84,11 +84,6 @@ class TreeWriter {
   }
 
  private:
-  std::string JoinedPath() const {
-    std::string text;
-    for (const std::string& id : _path) text += (text.empty() ? "" : "/") + id;
-    return text;
-  }
   std::string Indent() const { return std::string(2 * (_path.size() - _prefix), ' '); }
 
   void Walk(KORBaseUnknown* top, Level start) {
@@ -191,13 +186,14 @@ void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions&
   KORBaseUnknown* top = workspace.Root();
   VeltraneOccurrence::Instances instances;
   if (!options.from.empty()) {
-    KORBaseUnknown* object =
-        options.from.find('/') == std::string::npos ? workspace.Find(options.from) : nullptr;
+    // One step may name a reference; a path of instances otherwise.
+    const std::vector<std::string> ids = VeltraneOccurrence::Ids(options.from);
+    KORBaseUnknown* object = ids.size() == 1 ? workspace.Find(ids[0]) : nullptr;
     const KORPSObject* psObject = KORPSObject::Of(object);
     if (psObject && psObject->Kind() == KORPSKind::Reference)
       top = object;
     else
-      instances = VeltraneOccurrence::Resolve(workspace, options.from);
+      instances = VeltraneOccurrence::Resolve(workspace, ids);
   }
   if (!options.all) {
     // The occurrences of instances that the walk would write, counted on the graph.
