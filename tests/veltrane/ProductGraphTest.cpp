@@ -2,6 +2,7 @@
 // the tree, and occurrence paths found in order without walking where none leads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -92,6 +93,56 @@ TEST_F(ProductGraphTest, FindsPathsInOrderAndCountsThem) {
   EXPECT_TRUE(Paths(graph, "none").empty());
 }
 
+// What a walk writes, measured on the graph, is what an expansion of the tree writes
+// line by line: each child's line and each node's leaves, with the steps of the path
+// above them added to every line, down to each depth.
+TEST_F(ProductGraphTest, MeasuresWhatTheExpansionWrites) {
+  Build({"P", "A", "B", "W"}, {{"a1", "P", "A"},
+                               {"b1", "P", "B"},
+                               {"b22", "P", "B"},
+                               {"ab", "A", "B"},
+                               {"w1", "B", "W"},
+                               {"w333", "B", "W"},
+                               {"leaf", "P", "W"}});
+  const VeltraneProductGraph graph(Root());
+  VeltraneProductGraph::Measure measure;
+  measure.line = [](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
+    if (child.id == "w1") return {};  // not written
+    return {1, child.id.size()};
+  };
+  measure.step = [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+    return child.id.size() + 1;
+  };
+  measure.leaves = [](const VeltraneProductGraph::Node& node) -> VeltraneProductGraph::Extent {
+    if (node.id == "A") return {};
+    return {2, 10 * node.id.size()};
+  };
+  for (std::size_t depth : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3},
+                            VeltraneProductGraph::npos}) {
+    SCOPED_TRACE(depth);
+    VeltraneProductGraph::Extent expanded;
+    const std::function<void(std::size_t, std::uint64_t, std::size_t)> expand =
+        [&](std::size_t node, std::uint64_t above, std::size_t level) {
+          const VeltraneProductGraph::Node& at = graph.Nodes()[node];
+          const VeltraneProductGraph::Extent leaves = measure.leaves(at);
+          expanded.lines += leaves.lines;
+          expanded.bytes += leaves.bytes + leaves.lines * above;
+          if (level == depth) return;
+          for (const VeltraneProductGraph::Child& child : at.children) {
+            const VeltraneProductGraph::Extent line = measure.line(child);
+            expanded.lines += line.lines;
+            expanded.bytes += line.bytes + line.lines * above;
+            if (child.node != VeltraneProductGraph::npos)
+              expand(child.node, above + measure.step(child), level + 1);
+          }
+        };
+    expand(0, 0, 0);
+    const VeltraneProductGraph::Extent written = graph.Written(measure, depth);
+    EXPECT_EQ(written.lines, expanded.lines);
+    EXPECT_EQ(written.bytes, expanded.bytes);
+  }
+}
+
 // 64 levels of two shared instances hold 2^65 - 2 occurrences: the counts saturate,
 // and finding one path costs its length, not the tree.
 TEST_F(ProductGraphTest, CountsSaturateAndFindingDoesNotExpand) {
@@ -112,6 +163,17 @@ TEST_F(ProductGraphTest, CountsSaturateAndFindingDoesNotExpand) {
     return child.id.rfind("i63", 0) == 0;  // 2^64 of them
   }),
             std::numeric_limits<std::uint64_t>::max());
+  VeltraneProductGraph::Measure measure;
+  measure.line = [](const VeltraneProductGraph::Child&) -> VeltraneProductGraph::Extent {
+    return {1, 1};
+  };
+  measure.step = [](const VeltraneProductGraph::Child&) -> std::uint64_t { return 2; };
+  const VeltraneProductGraph::Extent all = graph.Written(measure);
+  EXPECT_EQ(all.lines, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(all.bytes, std::numeric_limits<std::uint64_t>::max());
+  // Two levels: 2 + 4 lines, 2 + 4 * (1 + 2) bytes.
+  EXPECT_EQ(graph.Written(measure, 2).lines, 6u);
+  EXPECT_EQ(graph.Written(measure, 2).bytes, 14u);
   const std::vector<std::string> first = Paths(graph, "i63a", 1);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].substr(0, 8), "i0a/i1a/");

@@ -247,6 +247,29 @@ run odd-id-tree 0 '(a/b\c\u0085) -> p (p)' "$veltrane" tree "$(cat odd-id-find.o
 run lone-backslash 2 'the occurrence path "a\" ends in a lone backslash' \
   "$veltrane" tree 'a\' -f odd-id.json
 
+# A chain of 100,000 references, one occurrence each, far below the bound of
+# occurrences: its tree would write about 10 GB of indentation (its JSON 89 GB of
+# paths), and its matches' paths 35 GB. Measured on the graph before anything is
+# written, each is refused in one line that says how much; a part of it is written.
+awk -v n=100000 -v format="$format" 'BEGIN {
+  printf "{%s, \"root\": \"r0\", \"references\": [{\"id\": \"r0\"}", format
+  for (i = 1; i <= n; i++) printf ",\n{\"id\": \"r%d\"}", i
+  printf "],\n\"instances\": ["
+  for (i = 1; i <= n; i++)
+    printf "%s{\"id\": \"i%d\", \"father\": \"r%d\", \"reference\": \"r%d\"}", (i > 1 ? ",\n" : ""), i, i - 1, i
+  printf "]}\n" }' >chain.json
+run chain-tree 2 "the tree would write at least 9.3 GiB (10004855588 bytes) in its 100000 occurrences, more than 1.0 GiB (the most that tree writes unless given --all)" \
+  "$veltrane" tree -f chain.json
+run chain-tree-json 2 "the tree would write at least 82.8 GiB (89010744068 bytes) in its 100000 occurrences" \
+  "$veltrane" tree --json -f chain.json
+run chain-find 2 "the paths of the 100000 occurrences that match would take at least 31.6 GiB (33940238390 bytes)" \
+  "$veltrane" find '*' -f chain.json
+run chain-find-json 2 "the paths of the 100000 occurrences that match would take at least " \
+  "$veltrane" find '*' --json -f chain.json
+run chain-tree-depth 0 "" "$veltrane" tree --depth 1000 -f chain.json
+[ "$(wc -l <chain-tree-depth.out)" = 1001 ] || fail "chain-tree-depth: not 1001 lines"
+run chain-show 0 "occurrences            1" "$veltrane" show i100000 -f chain.json
+
 # A pipe is read whole (the first bytes that tell STEP from JSON are not lost), a device
 # of zeros ends at its first byte, a STEP file through a pipe is refused.
 "$veltrane" tree -f "$sample" >tree.expected

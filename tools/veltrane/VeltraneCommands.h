@@ -12,6 +12,9 @@ class VeltraneWorkspace;
 
 // The most occurrences that tree and find write, and show lists, unless asked for all.
 constexpr std::uint64_t kVeltraneOccurrenceBound = 1000000;
+// The most bytes that tree and find write, and that show's occurrence paths take, unless
+// asked for all: 1 GiB.
+constexpr std::uint64_t kVeltraneByteBound = std::uint64_t{1} << 30;
 
 struct VeltraneTreeOptions {
   // Where the tree starts: empty for the root, a reference's id, or an occurrence path
@@ -19,8 +22,10 @@ struct VeltraneTreeOptions {
   std::string from;
   // How many levels of instances below the start (npos: all).
   std::size_t depth = static_cast<std::size_t>(-1);
-  // Past kVeltraneOccurrenceBound occurrences too.
+  // Past kVeltraneOccurrenceBound occurrences and bytes too.
   bool all = false;
+  // The most bytes written unless all (a smaller one in tests).
+  std::uint64_t bytes = kVeltraneByteBound;
 };
 
 struct VeltraneFindOptions {
@@ -31,6 +36,8 @@ struct VeltraneFindOptions {
   // instance or its reference; all must hold.
   std::vector<std::string> attributes;
   bool all = false;
+  // The most bytes written unless all (a smaller one in tests).
+  std::uint64_t bytes = kVeltraneByteBound;
 };
 
 struct VeltraneSetOptions {
@@ -55,9 +62,9 @@ void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& o
 void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions& options, bool json,
                   std::ostream& out);
 // Every navigation answer for one object (all: every occurrence of an instance, past the
-// bound too).
+// bounds too; byteBound smaller in tests).
 void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
-                  std::ostream& out);
+                  std::ostream& out, std::uint64_t byteBound = kVeltraneByteBound);
 // The reference graph in Graphviz DOT (or JSON).
 void VeltraneGraph(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
 // Writes one attribute and saves to output. An attribute that the object neither holds

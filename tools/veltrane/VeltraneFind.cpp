@@ -2,8 +2,8 @@
 // the name of the instance and of the reference it instantiates) and attribute
 // conditions, as occurrence paths in order, found on the reference graph: the walk
 // descends only towards matches, so that it costs what it prints and not the size of the
-// expanded tree. Past the bound it says how many there are instead, unless asked for
-// all.
+// expanded tree. Past the bound of occurrences or of bytes, measured on the graph too,
+// it says how many or how much there would be instead, unless asked for all.
 #include <optional>
 
 #include "VeltraneCommands.h"
@@ -80,16 +80,50 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
     return true;
   };
 
+  // The item of a match, as JSON writes it.
+  auto item = [&](VeltraneJson path, const VeltraneProductGraph::Child& last,
+                  const std::string& name) {
+    VeltraneJson found = {{"path", std::move(path)}, {"instance", last.id}, {"name", name}};
+    if (last.node != VeltraneProductGraph::npos) {
+      found["reference"] = nodes[last.node].id;
+      found["referenceName"] = nodes[last.node].name;
+    }
+    return found;
+  };
+  const VeltraneJson head = {{"root", workspace.RootId()}};
   if (!options.all) {
-    const std::uint64_t count = graph.CountMatches(matches);
-    if (count > kVeltraneOccurrenceBound)
+    // Each match's path (a line, or an item) measured on the graph: the steps of a path
+    // add to every match below them.
+    VeltraneProductGraph::Measure measure;
+    measure.step = [&](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+      return json ? VeltraneJsonStream::Element(child.id)
+                  : VeltraneOccurrence::Step(child.id).size() + 1;
+    };
+    measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
+      if (!matches(child)) return {};
+      if (!json) return {1, measure.step(child)};
+      return {1, VeltraneJsonStream::Added(
+                     item(VeltraneJson::array({child.id}), child, VeltraneFormat::Name(child.instance)))};
+    };
+    const VeltraneProductGraph::Extent written = graph.Written(measure);
+    if (written.lines > kVeltraneOccurrenceBound)
       throw VeltraneError(VeltraneError::kBadInput,
-                          VeltraneFormat::Count(count) + " occurrences match, more than " +
+                          VeltraneFormat::Count(written.lines) + " occurrences match, more than " +
                               std::to_string(kVeltraneOccurrenceBound) +
+                              " (the most that find writes unless given --all)");
+    const std::uint64_t bytes =
+        json ? VeltraneJsonStream::Total(head, "occurrences", written.lines, written.bytes)
+             : written.bytes;
+    if (bytes > options.bytes)
+      throw VeltraneError(VeltraneError::kBadInput,
+                          "the paths of the " + std::to_string(written.lines) +
+                              " occurrences that match would take at least " +
+                              VeltraneFormat::Bytes(bytes) + ", more than " +
+                              VeltraneFormat::Bytes(options.bytes, false) +
                               " (the most that find writes unless given --all)");
   }
   std::optional<VeltraneJsonStream> stream;
-  if (json) stream.emplace(out, VeltraneJson{{"root", workspace.RootId()}}, "occurrences");
+  if (json) stream.emplace(out, head, "occurrences");
   graph.FindMatches(matches, [&](const VeltraneProductGraph::Path& path) {
     if (!json) {
       out << VeltraneOccurrence::Text(path) << "\n";
@@ -98,14 +132,7 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
     VeltraneJson ids = VeltraneJson::array();
     for (const VeltraneProductGraph::Child* child : path) ids.push_back(child->id);
     const VeltraneProductGraph::Child& last = *path.back();
-    VeltraneJson item = {{"path", std::move(ids)},
-                         {"instance", last.id},
-                         {"name", VeltraneFormat::Name(last.instance)}};
-    if (last.node != VeltraneProductGraph::npos) {
-      item["reference"] = nodes[last.node].id;
-      item["referenceName"] = nodes[last.node].name;
-    }
-    stream->Add(item);
+    stream->Add(item(std::move(ids), last, VeltraneFormat::Name(last.instance)));
     return true;
   });
   if (stream) stream->Finish();

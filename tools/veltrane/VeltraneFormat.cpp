@@ -115,6 +115,17 @@ VeltraneJson VeltraneFormat::ValueJson(const KORPSValue& value) {
   return value.string.Text();
 }
 
+std::string VeltraneFormat::Bytes(std::uint64_t bytes, bool exact) {
+  if (bytes < 1024) return std::to_string(bytes) + " bytes";
+  const char* const units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  std::size_t unit = 0;
+  std::uint64_t size = 1024;  // of units[unit]; the remainder times 10 stays below 2^64
+  for (; bytes / size >= 1024 && unit + 1 < sizeof units / sizeof *units; ++unit) size *= 1024;
+  std::string text = std::to_string(bytes / size) + "." +
+                     std::to_string(bytes % size * 10 / size) + " " + units[unit];
+  return exact ? text + " (" + std::to_string(bytes) + " bytes)" : text;
+}
+
 std::string VeltraneFormat::Text(const std::string& text) { return PSText::Escaped(text); }
 
 std::string VeltraneFormat::Quoted(const std::string& text) { return PSText::Quoted(text); }

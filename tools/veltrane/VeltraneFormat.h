@@ -35,6 +35,9 @@ class VeltraneFormat {
   // as Text escapes, with '"' and '\' too.
   static std::string Value(const KORPSValue& value);
   static VeltraneJson ValueJson(const KORPSValue& value);
+  // A size for a message: "6.1 GiB (6549504000 bytes)" (tenths cut, not rounded, so that
+  // "at least" holds), "1.0 GiB" without exact, "512 bytes" below 1 KiB.
+  static std::string Bytes(std::uint64_t bytes, bool exact = true);
   // Text from the file for a line of text output, its control characters escaped
   // (JSON output escapes them itself).
   static std::string Text(const std::string& text);

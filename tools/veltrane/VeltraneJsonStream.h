@@ -9,6 +9,7 @@
 // Strings that are not UTF-8 are written with replacement characters. Not thread-safe.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -24,6 +25,19 @@ class VeltraneJsonStream {
 
   // value dumped with two-space indentation as it stands at indent spaces.
   static std::string Dump(const VeltraneJson& value, std::size_t indent = 0);
+
+  // What an answer takes, for a measure before it is written:
+  // - Added: the bytes that Add(item) writes after the first item (the first, one less);
+  static std::uint64_t Added(const VeltraneJson& item);
+  // - Text: the bytes of text dumped as a JSON string ("" takes 2);
+  static std::uint64_t Text(const std::string& text);
+  // - Element: the bytes that text adds as one more string of an array member of an
+  //   item (a step of its "path");
+  static std::uint64_t Element(const std::string& text);
+  // - Total: the whole answer, of head and key as the constructor takes them and of
+  //   items that Add writes in added bytes (summed Added) in all.
+  static std::uint64_t Total(const VeltraneJson& head, const std::string& key,
+                             std::uint64_t items, std::uint64_t added);
 
  private:
   std::ostream& _out;

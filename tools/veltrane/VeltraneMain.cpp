@@ -17,6 +17,7 @@
 #include "PSText.h"
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
+#include "VeltraneFormat.h"
 #include "VeltraneOutput.h"
 #include "VeltraneProgress.h"
 #include "VeltraneWorkspace.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
     return command;
   };
   const std::string bound = std::to_string(kVeltraneOccurrenceBound);
+  const std::string byteBound = VeltraneFormat::Bytes(kVeltraneByteBound, false);
   VeltraneTreeOptions tree;
   CLI::App* treeCommand =
       reading("tree", "the expanded occurrence tree, with absolute placements",
@@ -183,8 +185,8 @@ int main(int argc, char** argv) {
           },
           "LEVELS"));
   treeCommand->add_flag("--all", tree.all,
-                        "write the tree however many occurrences it has (without it, more than " +
-                            bound + " are refused)");
+                        "write the tree however large it is (without it, more than " + bound +
+                            " occurrences or " + byteBound + ", measured before writing, are refused)");
   reading("refs", "the distinct references below the root, with instance and occurrence counts",
           [&](const VeltraneWorkspace& w) { VeltraneRefs(w, json, std::cout); });
   reading("instances", "the first instances below the root",
@@ -210,7 +212,8 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   findCommand->add_flag("--all", find.all,
-                        "write every match (without it, more than " + bound + " are refused)");
+                        "write every match (without it, more than " + bound +
+                            " matches or " + byteBound + " of paths, measured before writing, are refused)");
   CLI::App* show =
       reading("show",
               "every navigation answer for one object, with an instance's occurrence paths "
@@ -218,7 +221,8 @@ int main(int argc, char** argv) {
               [&](const VeltraneWorkspace& w) { VeltraneShow(w, id, all, json, std::cout); });
   show->add_option("ID", id, "the object's id")->required();
   show->add_flag("--all", all,
-                 "list every occurrence of an instance (without it, at most " + bound + ")");
+                 "list every occurrence of an instance (without it, at most " + bound +
+                     ", whose paths take at most " + byteBound + ")");
   reading("graph", "the reference graph in Graphviz DOT",
           [&](const VeltraneWorkspace& w) { VeltraneGraph(w, json, std::cout); });
 

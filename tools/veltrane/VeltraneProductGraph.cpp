@@ -16,13 +16,28 @@ namespace {
                                                    " answered " + VeltraneFormat::Code(code));
 }
 
-std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
+// Adds what count occurrences write of extent, whose lines stand below occurrences whose
+// paths' steps add steps bytes to each line in all.
+void AddWritten(VeltraneProductGraph::Extent& total, std::uint64_t count, std::uint64_t steps,
+                const VeltraneProductGraph::Extent& extent) {
+  total.lines = VeltraneProductGraph::Sum(total.lines, VeltraneProductGraph::Product(count, extent.lines));
+  total.bytes = VeltraneProductGraph::Sum(total.bytes, VeltraneProductGraph::Product(count, extent.bytes));
+  total.bytes = VeltraneProductGraph::Sum(total.bytes, VeltraneProductGraph::Product(steps, extent.lines));
+}
+
+}  // namespace
+
+std::uint64_t VeltraneProductGraph::Sum(std::uint64_t a, std::uint64_t b) {
   return a > std::numeric_limits<std::uint64_t>::max() - b
              ? std::numeric_limits<std::uint64_t>::max()
              : a + b;
 }
 
-}  // namespace
+std::uint64_t VeltraneProductGraph::Product(std::uint64_t a, std::uint64_t b) {
+  return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b
+             ? std::numeric_limits<std::uint64_t>::max()
+             : a * b;
+}
 
 VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
   const std::string rootId = VeltraneFormat::Id(root);
@@ -106,7 +121,7 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
     for (const Child& child : node.children)
       if (child.node != npos)
         _nodes[child.node].occurrences =
-            SaturatingAdd(_nodes[child.node].occurrences, node.occurrences);
+            VeltraneProductGraph::Sum(_nodes[child.node].occurrences, node.occurrences);
   }
 }
 
@@ -115,7 +130,7 @@ std::uint64_t VeltraneProductGraph::Occurrences(std::size_t depth) const {
   if (depth == npos) {
     // Each occurrence of a reference below the root is the occurrence of one instance.
     for (std::size_t i = 1; i < _nodes.size(); ++i)
-      total = SaturatingAdd(total, _nodes[i].occurrences);
+      total = VeltraneProductGraph::Sum(total, _nodes[i].occurrences);
     return total;
   }
   // Level by level: how many occurrences each reference has at this depth.
@@ -125,14 +140,72 @@ std::uint64_t VeltraneProductGraph::Occurrences(std::size_t depth) const {
   for (std::size_t d = 0; d < depth && !level.empty(); ++d) {
     for (std::size_t node : level) {
       for (const Child& child : _nodes[node].children) {
-        total = SaturatingAdd(total, at[node]);
+        total = VeltraneProductGraph::Sum(total, at[node]);
         if (child.node == npos) continue;
         if (next[child.node] == 0) nextLevel.push_back(child.node);
-        next[child.node] = SaturatingAdd(next[child.node], at[node]);
+        next[child.node] = VeltraneProductGraph::Sum(next[child.node], at[node]);
       }
       at[node] = 0;
     }
     std::swap(at, next);
+    std::swap(level, nextLevel);
+    nextLevel.clear();
+  }
+  return total;
+}
+
+VeltraneProductGraph::Extent VeltraneProductGraph::Written(const Measure& measure,
+                                                           std::size_t depth) const {
+  // Each answer once: by child, by node.
+  std::vector<Extent> lines(_childCount), leaves(_nodes.size());
+  std::vector<std::uint64_t> steps(_childCount, 0);
+  for (std::size_t i = 0; i < _nodes.size(); ++i) {
+    if (measure.leaves) leaves[i] = measure.leaves(_nodes[i]);
+    for (const Child& child : _nodes[i].children) {
+      lines[child.index] = measure.line(child);
+      steps[child.index] = measure.step(child);
+    }
+  }
+  // For each node, how many occurrences it has (at this level) and what the steps of
+  // their paths add to a line below one, summed over them.
+  Extent total;
+  auto writeNode = [&](std::size_t node, std::uint64_t count, std::uint64_t sum, bool children,
+                       std::vector<std::uint64_t>& counts, std::vector<std::uint64_t>& sums,
+                       std::vector<std::size_t>* reached) {
+    AddWritten(total, count, sum, leaves[node]);
+    if (!children) return;
+    for (const Child& child : _nodes[node].children) {
+      AddWritten(total, count, sum, lines[child.index]);
+      if (child.node == npos) continue;
+      if (reached && counts[child.node] == 0) reached->push_back(child.node);
+      counts[child.node] = VeltraneProductGraph::Sum(counts[child.node], count);
+      sums[child.node] = VeltraneProductGraph::Sum(
+          sums[child.node], VeltraneProductGraph::Sum(sum, VeltraneProductGraph::Product(count, steps[child.index])));
+    }
+  };
+  std::vector<std::uint64_t> sums(_nodes.size(), 0);
+  if (depth == npos) {
+    // In a topological order the occurrences of a node and their sum are complete before
+    // it is written.
+    std::vector<std::uint64_t> counts(_nodes.size(), 0);
+    counts[0] = 1;
+    for (auto it = _postOrder.rbegin(); it != _postOrder.rend(); ++it)
+      writeNode(*it, counts[*it], sums[*it], true, counts, sums, nullptr);
+    return total;
+  }
+  // Level by level, as Occurrences counts them: the leaves of the last level are written,
+  // its children not.
+  std::vector<std::uint64_t> counts(_nodes.size(), 0), nextCounts(_nodes.size(), 0);
+  std::vector<std::uint64_t> nextSums(_nodes.size(), 0);
+  std::vector<std::size_t> level{0}, nextLevel;
+  counts[0] = 1;
+  for (std::size_t d = 0; !level.empty(); ++d) {
+    for (std::size_t node : level) {
+      writeNode(node, counts[node], sums[node], d < depth, nextCounts, nextSums, &nextLevel);
+      counts[node] = sums[node] = 0;
+    }
+    std::swap(counts, nextCounts);
+    std::swap(sums, nextSums);
     std::swap(level, nextLevel);
     nextLevel.clear();
   }
@@ -151,7 +224,7 @@ std::uint64_t VeltraneProductGraph::CountMatches(const Matches& matches) const {
   std::uint64_t total = 0;
   for (const Node& node : _nodes)
     for (const Child& child : node.children)
-      if (hits[child.index]) total = SaturatingAdd(total, node.occurrences);
+      if (hits[child.index]) total = VeltraneProductGraph::Sum(total, node.occurrences);
   return total;
 }
 

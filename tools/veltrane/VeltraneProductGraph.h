@@ -47,6 +47,27 @@ class VeltraneProductGraph {
   };
   // An occurrence: the instances from the root down, the root's child first.
   using Path = std::vector<const Child*>;
+  // Lines of output and their bytes, saturating at the largest value.
+  struct Extent {
+    std::uint64_t lines = 0;
+    std::uint64_t bytes = 0;
+  };
+  // What a walk of the tree writes, told per child and per reference, for Written.
+  struct Measure {
+    // What each occurrence of child writes for itself (nothing when it is not written),
+    // as it would directly below the root.
+    std::function<Extent(const Child&)> line;
+    // What an occurrence of child adds to each line written below it: indentation, a step
+    // of a path.
+    std::function<std::uint64_t(const Child&)> step;
+    // What each occurrence of node writes beside its children (the root's one too), as it
+    // would directly below the root; none when empty.
+    std::function<Extent(const Node&)> leaves;
+  };
+
+  // a + b and a * b, saturating at the largest value.
+  static std::uint64_t Sum(std::uint64_t a, std::uint64_t b);
+  static std::uint64_t Product(std::uint64_t a, std::uint64_t b);
 
   // Throws VeltraneError (failure) when an adapter fails to answer.
   explicit VeltraneProductGraph(KORBaseUnknown* root);
@@ -59,6 +80,11 @@ class VeltraneProductGraph {
   // The occurrences of instances in the tree below the root down to depth levels of
   // instances (npos: all), saturating at the largest value.
   std::uint64_t Occurrences(std::size_t depth = npos) const;
+
+  // What a walk of the tree below the root down to depth levels of instances (npos:
+  // all) writes, measured on the graph: each of measure's answers is asked once, and the
+  // cost is that of the graph (of the graph times depth with a depth), not of the tree.
+  Extent Written(const Measure& measure, std::size_t depth = npos) const;
 
   // The occurrences whose last instance matches (matches is asked once per child), and
   // how many there are (saturating).

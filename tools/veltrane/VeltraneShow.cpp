@@ -121,8 +121,10 @@ Shown Sheet(KORBaseUnknown* object, int category) {
 }
 
 // The occurrences of an instance below the root, each with its absolute placement; of a
-// reference, how many. Listed up to the bound unless all.
-Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bool all) {
+// reference, how many. Listed up to the bounds of occurrences and of bytes unless all:
+// the rows of the paths at their shortest (placements too), measured on the graph.
+Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bool all,
+                  std::uint64_t byteBound) {
   const VeltraneProductGraph graph(workspace.Root());
   const std::string id = VeltraneFormat::Id(object);
   const KORPSObject* psObject = KORPSObject::Of(object);
@@ -139,12 +141,29 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
   const VeltraneProductGraph::Matches matches = [&id](const VeltraneProductGraph::Child& child) {
     return child.id == id;
   };
-  const std::uint64_t count = graph.CountMatches(matches);
+  const std::string row = "    " + std::string("  ") +
+                          VeltraneFormat::Placement(KORMathTransformation(), workspace.LengthUnit()) +
+                          "\n";
+  VeltraneProductGraph::Measure measure;
+  measure.step = [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+    return VeltraneOccurrence::Step(child.id).size() + 1;
+  };
+  measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
+    if (!matches(child)) return {};
+    return {1, row.size() + measure.step(child) - 1};
+  };
+  const VeltraneProductGraph::Extent written = graph.Written(measure);
+  const std::uint64_t count = written.lines;
   shown.text = VeltraneFormat::Count(count);
   shown.json = {{"count", count}};
   if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
   if (count > kVeltraneOccurrenceBound && !all) {
     shown.text += " (more than " + std::to_string(kVeltraneOccurrenceBound) + ": --all lists them)";
+    return shown;
+  }
+  if (written.bytes > byteBound && !all) {
+    shown.text += " (their paths would take at least " + VeltraneFormat::Bytes(written.bytes) +
+                  ", more than " + VeltraneFormat::Bytes(byteBound, false) + ": --all lists them)";
     return shown;
   }
   VeltraneJson list = VeltraneJson::array();
@@ -169,7 +188,7 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
 }  // namespace
 
 void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
-                  std::ostream& out) {
+                  std::ostream& out, std::uint64_t byteBound) {
   KORBaseUnknown* object = workspace.Find(id);
   std::vector<std::pair<std::string, Shown>> answers;
   answers.emplace_back("father", Object(VeltraneNavigator::Father(object)));
@@ -196,7 +215,7 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   const KORPSObject* psObject = KORPSObject::Of(object);
   if (psObject &&
       (psObject->Kind() == KORPSKind::Instance || psObject->Kind() == KORPSKind::Reference))
-    answers.emplace_back("occurrences", Occurrences(workspace, object, all));
+    answers.emplace_back("occurrences", Occurrences(workspace, object, all, byteBound));
 
   answers.emplace_back("owner", Object(VeltraneKnowledgeware::Owner(object)));
   VeltraneNavigator::Objects kweChildren;

@@ -4,9 +4,10 @@
 // not the size of the tree. Each occurrence's absolute placement is the composition of
 // the positions of the instances on its path, from the root down; the representations
 // under an occurrence's reference come first, marked "=". Before it writes, it counts the
-// occurrences on the reference graph and refuses a tree past the bound unless asked for
-// all of it.
+// occurrences and measures the bytes on the reference graph (each line at its shortest
+// placement), and refuses a tree past either bound unless asked for all of it.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "KORPSObject.h"
@@ -34,6 +35,127 @@ struct Level {
                                                    VeltraneFormat::Code(code));
 }
 
+// The representation instances under a reference, each with its representation.
+std::vector<std::pair<KORBaseUnknown_var, KORBaseUnknown_var>> RepresentationsOf(
+    KORBaseUnknown* reference) {
+  VeltraneNavigator::Objects reps;
+  HRESULT code = VeltraneNavigator::RepInstances(reference, reps);
+  if (FAILED(code)) Refused(reference, "GetRepInstancesIterator", code);
+  std::vector<std::pair<KORBaseUnknown_var, KORBaseUnknown_var>> found;
+  for (const KORBaseUnknown_var& rep : reps) {
+    VeltraneAnswer representation = VeltraneNavigator::Reference(rep);
+    if (FAILED(representation.code) || !representation.object)
+      Refused(rep, "GetReferenceObject", representation.code);
+    found.emplace_back(rep, representation.object);
+  }
+  return found;
+}
+
+// The line of an occurrence of an instance, and of a representation under one, without
+// indentation and line end.
+std::string InstanceLine(const KORBaseUnknown* instance, const KORBaseUnknown* reference,
+                         const KORMathTransformation& absolute, const PSLengthUnit& unit) {
+  return VeltraneFormat::Label(instance) + " -> " + VeltraneFormat::Label(reference) + " " +
+         VeltraneFormat::Placement(absolute, unit);
+}
+std::string RepresentationLine(const KORBaseUnknown* rep, const KORBaseUnknown* representation) {
+  return "= " + VeltraneFormat::Label(rep) + " -> " + VeltraneFormat::Label(representation);
+}
+
+// The items of an occurrence of an instance, and of a representation under one.
+VeltraneJson InstanceItem(VeltraneJson path, const std::string& instance, const std::string& name,
+                          const std::string& reference, const std::string& referenceName,
+                          const KORMathTransformation& position,
+                          const KORMathTransformation& absolute) {
+  return {{"path", std::move(path)},
+          {"instance", instance},
+          {"name", name},
+          {"reference", reference},
+          {"referenceName", referenceName},
+          {"position", VeltraneFormat::PlacementJson(position)},
+          {"absolute", VeltraneFormat::PlacementJson(absolute)}};
+}
+VeltraneJson RepresentationItem(VeltraneJson path, const std::string& rep, const std::string& name,
+                                const std::string& representation,
+                                const std::string& representationName,
+                                const KORMathTransformation& absolute) {
+  return {{"path", std::move(path)},
+          {"representationInstance", rep},
+          {"name", name},
+          {"representation", representation},
+          {"representationName", representationName},
+          {"absolute", VeltraneFormat::PlacementJson(absolute)}};
+}
+
+// The head of the JSON answer: of a reference, or of the occurrence of path.
+VeltraneJson Head(const VeltraneWorkspace& workspace, KORBaseUnknown* top,
+                  const std::vector<std::string>& path) {
+  if (path.empty())
+    return {{"root", {{"id", VeltraneFormat::Id(top)}, {"name", VeltraneFormat::Name(top)}}},
+            {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
+  KORBaseUnknown* root = workspace.Root();
+  return {{"root", {{"id", VeltraneFormat::Id(root)}, {"name", VeltraneFormat::Name(root)}}},
+          {"occurrence", VeltraneOccurrence::Text(path)},
+          {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
+}
+
+// What the tree below the reference of graph writes, measured on the graph: each line
+// as TreeWriter writes it with the shortest placement, the identity (exact when every
+// placement is one). prefix: the ids of the occurrence it starts from, which every JSON
+// item's path repeats.
+VeltraneProductGraph::Extent Measured(const VeltraneWorkspace& workspace,
+                                      const VeltraneProductGraph& graph, bool json,
+                                      const std::vector<std::string>& prefix, std::size_t depth) {
+  const KORMathTransformation shortest;
+  const PSLengthUnit& unit = workspace.LengthUnit();
+  const auto& nodes = graph.Nodes();
+  // A JSON item of empty strings; each string of an item adds what it takes beyond "".
+  const std::uint64_t instanceItem = VeltraneJsonStream::Added(
+      InstanceItem(VeltraneJson::array({""}), "", "", "", "", shortest, shortest));
+  const std::uint64_t repItem = VeltraneJsonStream::Added(
+      RepresentationItem(VeltraneJson::array({""}), "", "", "", "", shortest));
+  auto more = [](const std::string& text) { return VeltraneJsonStream::Text(text) - 2; };
+  std::uint64_t prefixSteps = 0;
+  for (const std::string& id : prefix) prefixSteps = VeltraneProductGraph::Sum(prefixSteps, VeltraneJsonStream::Element(id));
+
+  VeltraneProductGraph::Measure measure;
+  measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
+    KORBaseUnknown_var reference;
+    if (child.node != VeltraneProductGraph::npos) {
+      reference = nodes[child.node].reference;
+    } else {
+      const VeltraneAnswer answer = VeltraneNavigator::Reference(child.instance);
+      if (FAILED(answer.code) || !answer.object)
+        Refused(child.instance, "GetReferenceObject", answer.code);
+      reference = answer.object;
+    }
+    if (!json) return {1, 2 + InstanceLine(child.instance, reference, shortest, unit).size() + 1};
+    return {1, VeltraneProductGraph::Sum(prefixSteps, instanceItem + more(child.id) + more(child.id) +
+                                     more(VeltraneFormat::Name(child.instance)) +
+                                     more(VeltraneFormat::Id(reference)) +
+                                     more(VeltraneFormat::Name(reference)))};
+  };
+  measure.step = [&](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+    return json ? VeltraneJsonStream::Element(child.id) : 2;
+  };
+  measure.leaves = [&](const VeltraneProductGraph::Node& node) {
+    VeltraneProductGraph::Extent reps;
+    for (const auto& [rep, representation] : RepresentationsOf(node.reference)) {
+      const std::string id = VeltraneFormat::Id(rep);
+      const std::uint64_t bytes =
+          json ? VeltraneProductGraph::Sum(prefixSteps, repItem + more(id) + more(id) +
+                                       more(VeltraneFormat::Name(rep)) +
+                                       more(VeltraneFormat::Id(representation)) +
+                                       more(VeltraneFormat::Name(representation)))
+               : 2 + RepresentationLine(rep, representation).size() + 1;
+      reps.lines = VeltraneProductGraph::Sum(reps.lines, 1);
+      reps.bytes = VeltraneProductGraph::Sum(reps.bytes, bytes);
+    }
+    return reps;
+  };
+  return graph.Written(measure, depth);
+}
+
 class TreeWriter {
  public:
   TreeWriter(const VeltraneWorkspace& workspace, bool json, std::ostream& out)
@@ -48,26 +170,10 @@ class TreeWriter {
     _prefix = _path.size();
     KORBaseUnknown* reference = top;
     Level start;
+    if (_json) _stream.emplace(_out, Head(_workspace, top, _path), "occurrences");
     if (instances.empty()) {
-      if (_json)
-        _stream.emplace(
-            _out,
-            VeltraneJson{
-                {"root", {{"id", VeltraneFormat::Id(top)}, {"name", VeltraneFormat::Name(top)}}},
-                {"lengthUnit", VeltraneFormat::LengthUnitJson(_workspace.LengthUnit())}},
-            "occurrences");
-      else
-        _out << VeltraneFormat::Label(top) << "\n";
+      if (!_json) _out << VeltraneFormat::Label(top) << "\n";
     } else {
-      KORBaseUnknown* root = _workspace.Root();
-      if (_json)
-        _stream.emplace(
-            _out,
-            VeltraneJson{
-                {"root", {{"id", VeltraneFormat::Id(root)}, {"name", VeltraneFormat::Name(root)}}},
-                {"occurrence", VeltraneOccurrence::Text(_path)},
-                {"lengthUnit", VeltraneFormat::LengthUnitJson(_workspace.LengthUnit())}},
-            "occurrences");
       KORBaseUnknown* last = instances.back();
       const VeltraneAnswer answer = VeltraneNavigator::Reference(last);
       if (FAILED(answer.code) || !answer.object) Refused(last, "GetReferenceObject", answer.code);
@@ -120,19 +226,13 @@ class TreeWriter {
   // One occurrence of an instance, whose id ends _path.
   void Instance(KORBaseUnknown* instance, KORBaseUnknown* reference,
                 const KORMathTransformation& position, const KORMathTransformation& absolute) {
-    if (_json) {
-      _stream->Add({{"path", _path},
-                    {"instance", VeltraneFormat::Id(instance)},
-                    {"name", VeltraneFormat::Name(instance)},
-                    {"reference", VeltraneFormat::Id(reference)},
-                    {"referenceName", VeltraneFormat::Name(reference)},
-                    {"position", VeltraneFormat::PlacementJson(position)},
-                    {"absolute", VeltraneFormat::PlacementJson(absolute)}});
-    } else {
-      _out << Indent() << VeltraneFormat::Label(instance) << " -> "
-           << VeltraneFormat::Label(reference) << " "
-           << VeltraneFormat::Placement(absolute, _workspace.LengthUnit()) << "\n";
-    }
+    if (_json)
+      _stream->Add(InstanceItem(_path, VeltraneFormat::Id(instance), VeltraneFormat::Name(instance),
+                                VeltraneFormat::Id(reference), VeltraneFormat::Name(reference),
+                                position, absolute));
+    else
+      _out << Indent() << InstanceLine(instance, reference, absolute, _workspace.LengthUnit())
+           << "\n";
   }
 
   void ChildrenOf(KORBaseUnknown* reference, Level& level) {
@@ -143,25 +243,14 @@ class TreeWriter {
   // The representations under a reference, as leaves of the occurrence that stands for
   // it: their placement is the occurrence's.
   void Representations(KORBaseUnknown* reference, const Level& level) {
-    VeltraneNavigator::Objects reps;
-    HRESULT code = VeltraneNavigator::RepInstances(reference, reps);
-    if (FAILED(code)) Refused(reference, "GetRepInstancesIterator", code);
-    for (const KORBaseUnknown_var& rep : reps) {
-      VeltraneAnswer representation = VeltraneNavigator::Reference(rep);
-      if (FAILED(representation.code) || !representation.object)
-        Refused(rep, "GetReferenceObject", representation.code);
+    for (const auto& [rep, representation] : RepresentationsOf(reference)) {
       _path.push_back(VeltraneFormat::Id(rep));
-      if (_json) {
-        _stream->Add({{"path", _path},
-                      {"representationInstance", VeltraneFormat::Id(rep)},
-                      {"name", VeltraneFormat::Name(rep)},
-                      {"representation", VeltraneFormat::Id(representation.object)},
-                      {"representationName", VeltraneFormat::Name(representation.object)},
-                      {"absolute", VeltraneFormat::PlacementJson(level.absolute)}});
-      } else {
-        _out << Indent() << "= " << VeltraneFormat::Label(rep) << " -> "
-             << VeltraneFormat::Label(representation.object) << "\n";
-      }
+      if (_json)
+        _stream->Add(RepresentationItem(_path, VeltraneFormat::Id(rep), VeltraneFormat::Name(rep),
+                                        VeltraneFormat::Id(representation),
+                                        VeltraneFormat::Name(representation), level.absolute));
+      else
+        _out << Indent() << RepresentationLine(rep, representation) << "\n";
       _path.pop_back();
     }
   }
@@ -196,21 +285,52 @@ void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions&
       instances = VeltraneOccurrence::Resolve(workspace, ids);
   }
   if (!options.all) {
-    // The occurrences of instances that the walk would write, counted on the graph.
+    // The occurrences of instances that the walk would write, and its bytes, measured on
+    // the graph.
     KORBaseUnknown_var below = top;
-    if (!instances.empty()) {
-      const VeltraneAnswer reference = VeltraneNavigator::Reference(instances.back());
+    std::vector<std::string> prefix;
+    std::uint64_t count = 0, bytes = 0;
+    if (instances.empty()) {
+      if (!json) bytes = VeltraneFormat::Label(top).size() + 1;
+    } else {
+      KORBaseUnknown* last = instances.back();
+      const VeltraneAnswer reference = VeltraneNavigator::Reference(last);
+      if (FAILED(reference.code) || !reference.object)
+        Refused(last, "GetReferenceObject", reference.code);
       below = reference.object;
+      for (const KORBaseUnknown_var& instance : instances)
+        prefix.push_back(VeltraneFormat::Id(instance));
+      // The occurrence it starts from, exactly as it is written.
+      count = 1;
+      KORMathTransformation position;
+      const HRESULT code = VeltraneNavigator::Position(last, position);
+      if (FAILED(code)) Refused(last, "GetPosition", code);
+      const KORMathTransformation absolute = VeltraneOccurrence::Absolute(instances);
+      bytes = json ? VeltraneJsonStream::Added(InstanceItem(
+                         prefix, prefix.back(), VeltraneFormat::Name(last),
+                         VeltraneFormat::Id(below), VeltraneFormat::Name(below), position, absolute))
+                   : InstanceLine(last, below, absolute, workspace.LengthUnit()).size() + 1;
     }
     const VeltraneProductGraph graph(below);
-    std::uint64_t count = graph.Occurrences(options.depth);
-    // The occurrence it starts from (a saturated count stays so).
-    if (!instances.empty() && !VeltraneFormat::Saturated(count)) ++count;
+    count = VeltraneProductGraph::Sum(count, graph.Occurrences(options.depth));
     if (count > kVeltraneOccurrenceBound)
       throw VeltraneError(VeltraneError::kBadInput,
                           "the tree has " + VeltraneFormat::Count(count) +
                               " occurrences, more than " +
                               std::to_string(kVeltraneOccurrenceBound) +
+                              " (the most that tree writes unless given --all); give --depth N, "
+                              "or a part of the tree: tree ID or tree PATH");
+    const VeltraneProductGraph::Extent written =
+        Measured(workspace, graph, json, prefix, options.depth);
+    bytes = VeltraneProductGraph::Sum(bytes, written.bytes);
+    if (json)
+      bytes = VeltraneJsonStream::Total(Head(workspace, top, prefix), "occurrences",
+                                        VeltraneProductGraph::Sum(written.lines, prefix.empty() ? 0 : 1), bytes);
+    if (bytes > options.bytes)
+      throw VeltraneError(VeltraneError::kBadInput,
+                          "the tree would write at least " + VeltraneFormat::Bytes(bytes) +
+                              " in its " + std::to_string(count) + " occurrences, more than " +
+                              VeltraneFormat::Bytes(options.bytes, false) +
                               " (the most that tree writes unless given --all); give --depth N, "
                               "or a part of the tree: tree ID or tree PATH");
   }
