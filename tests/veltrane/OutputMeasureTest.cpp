@@ -123,7 +123,7 @@ TEST(OutputMeasure, FindIsMeasuredExactly) {
 TEST(OutputMeasure, PlacementsMakeALowerBound) {
   VeltraneWorkspace::LoadModules();
   VeltraneWorkspace workspace;
-  workspace.Open("");
+  workspace.OpenSample();
   for (bool json : {false, true}) {
     SCOPED_TRACE(json);
     std::ostringstream whole;
