@@ -405,6 +405,25 @@ shown=$(tr -d '\n' <progress.tty)
 [[ $shown =~ ${cr}\ +${cr}$ ]] ||
   fail "progress: the line was not erased: $(tail -c 200 progress.tty | od -c | tail -3)"
 
+# --- A depth is a decimal number of levels -----------------------------------------
+# Leading zeros change nothing: on a chain of 12 levels 010 is ten levels, not eight.
+{
+  printf '{%s, "root": "c0", "references": [{"id": "c0"}' "$format"
+  for i in $(seq 1 12); do printf ', {"id": "c%d"}' "$i"; done
+  printf '], "instances": [{"id": "u1", "father": "c0", "reference": "c1"}'
+  for i in $(seq 2 12); do printf ', {"id": "u%d", "father": "c%d", "reference": "c%d"}' "$i" $((i - 1)) "$i"; done
+  printf ']}\n'
+} >chain12.json
+"$veltrane" tree --depth 10 -f chain12.json >depth-10.out 2>&1
+[ "$(wc -l <depth-10.out)" = 11 ] || fail "depth-10: $(wc -l <depth-10.out) lines, wanted 11"
+for given in 010 0010; do
+  run "depth-$given" 0 "" "$veltrane" tree --depth "$given" -f chain12.json
+  cmp -s "depth-$given.out" depth-10.out || fail "depth-$given: not the tree of --depth 10"
+done
+"$veltrane" tree --depth 8 -f chain12.json >depth-8.out 2>&1
+run depth-08 0 "" "$veltrane" tree --depth 08 -f chain12.json
+cmp -s depth-08.out depth-8.out || fail "depth-08: not the tree of --depth 8"
+
 if [ "$failures" != 0 ]; then
   echo "$failures hostile cases failed"
   exit 1

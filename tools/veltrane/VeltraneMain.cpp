@@ -176,12 +176,21 @@ int main(int argc, char** argv) {
                           "written \\/ and its '\\' \\\\, as find and show print paths; "
                           "default: the root");
   treeCommand->add_option("--depth", tree.depth, "how many levels of instances below the start")
-      ->check(CLI::Validator(
+      ->transform(CLI::Validator(
           [](std::string& text) {
             const bool digits =
                 !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-            return digits ? std::string()
-                          : "takes a number of levels (0 or more), not " + PSText::Quoted(text);
+            if (!digits) return "takes a number of levels (0 or more), not " + PSText::Quoted(text);
+            // Within 64 bits, compared as text: a larger number is out of range, not "all".
+            static const std::string kMost = "18446744073709551615";
+            const std::string::size_type lead = text.find_first_not_of('0');
+            const std::string number = lead == std::string::npos ? "0" : text.substr(lead);
+            if (number.size() > kMost.size() || (number.size() == kMost.size() && number > kMost))
+              return "the number of levels " + PSText::Quoted(text) + " is out of range (at most " +
+                     kMost + ")";
+            // Decimal whatever its leading zeros: the conversion would read 010 as octal.
+            text = number;
+            return std::string();
           },
           "LEVELS"));
   treeCommand->add_flag("--all", tree.all,
