@@ -295,6 +295,9 @@ files() { ls -a | grep -v -e '\.out$' -e '\.err$'; }
 before=$(files)
 run empty-output-set 2 "$empty_output" "$veltrane" set trolley V_x 1 --create -o ""
 run empty-output-convert 2 "$empty_output" "$veltrane" convert -f kept.json -o ""
+# Nothing after '=': the next argument is no name.
+run empty-output-equals 2 "$empty_output" "$veltrane" set trolley V_x 1 --create --output= --force
+run empty-file-equals 2 "$empty_file" "$veltrane" --file= tree --json
 [ "$(files)" = "$before" ] || fail "empty-output: files were written: $(files)"
 
 # Past the file-size limit: a failed write, the old file kept, no temporary left.
@@ -386,7 +389,8 @@ marks=$("$veltrane" show trolley -f shared.json | grep -o 'V_mark[0-9]=' | sort 
 # An answer that cannot be written is bad surroundings (exit code 2) with the system's
 # reason, in one line; a streamed answer stops at the first failed write.
 if [ -c /dev/full ]; then
-  for args in "stat" "show wheel.left --json" "tree --all -f doubling.json"; do
+  for args in "stat" "show wheel.left --json" "tree --all -f doubling.json" "--help" \
+              "--version" "tree --help"; do
     timeout 60 "$veltrane" $args >/dev/full 2>full.err
     code=$?
     [ "$code" = 2 ] && [ "$(cat full.err)" = \
@@ -404,6 +408,18 @@ shown=$(tr -d '\n' <progress.tty)
 # What is left after the last line drawn: blanks over it, then a return to its start.
 [[ $shown =~ ${cr}\ +${cr}$ ]] ||
   fail "progress: the line was not erased: $(tail -c 200 progress.tty | od -c | tail -3)"
+
+# --- Ids that begin with '-' ---------------------------------------------------------
+# They follow "--"; an unknown option is named, with the hint.
+printf '%s' "{$format, \"root\": \"root\", \"references\": [{\"id\": \"root\"}, {\"id\": \"-p\"}],
+  \"instances\": [{\"id\": \"--help\", \"father\": \"root\", \"reference\": \"-p\"}]}" >dash.json
+run dash-show 0 "-p (-p)" "$veltrane" -f dash.json show -- -p
+run dash-show-instance 0 "--help (--help)" "$veltrane" show -f dash.json -- --help
+run dash-tree 0 "--help (--help) -> -p (-p)" "$veltrane" tree -f dash.json -- --help
+run dash-unknown 2 "unknown option \"-p\" (an id or value that begins with '-' goes after --)" \
+  "$veltrane" -f dash.json show -p
+run dash-set 0 "" "$veltrane" set -f dash.json -o dash-set.json --create -- -p V_x -v
+grep -q '"V_x": "-v"' dash-set.json || fail "dash-set: the value was not written: $(cat dash-set.json)"
 
 # --- A depth is a decimal number of levels -----------------------------------------
 # Leading zeros change nothing: on a chain of 12 levels 010 is ten levels, not eight.

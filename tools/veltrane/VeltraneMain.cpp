@@ -6,6 +6,7 @@
 // stop of the host. Every failure is one line
 // on stderr: "veltrane: error: ...".
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -43,6 +44,27 @@ int Fail(int code, const std::string& message) {
   return code;
 }
 
+// Help and the version go to stdout through CLI11; one that cannot be written there
+// fails as any answer does.
+int HelpWritten(int code) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    return Fail(VeltraneError::kBadInput,
+                std::string("cannot write the answer to stdout: ") + std::strerror(errno));
+  return code;
+}
+
+// Told after an unknown option of a command that takes ids or values.
+std::string DashHint(const std::string& command, const std::string& extras) {
+  const bool takes = command == "tree" || command == "find" || command == "show" || command == "set";
+  return takes && extras.rfind("unknown option", 0) == 0
+             ? " (an id or value that begins with '-' goes after --)"
+             : "";
+}
+
+// What to give instead of an empty name.
+const char* const kOpenInstead = "give the file to open, or leave -f out to open the sample";
+const char* const kWriteInstead = "give the file to write";
+
 // The first argument that names a command, skipping the command's own options; empty
 // when there is none.
 std::string CommandOf(int argc, char** argv) {
@@ -72,7 +94,10 @@ CLI::Validator NamesAFile(const char* instead) {
 // What was given that no option or argument takes: unknown options and arguments past
 // the last one a command takes. Empty when there is none.
 std::string Extras(const CLI::App& app) {
-  const std::vector<std::string> extras = app.remaining(true);
+  // "--", after which every argument is the command's own (an id beginning with '-'),
+  // is kept among the extras by CLI11 while the command still takes arguments.
+  std::vector<std::string> extras = app.remaining(true);
+  extras.erase(std::remove(extras.begin(), extras.end(), "--"), extras.end());
   if (extras.empty()) return std::string();
   const std::string& first = extras.front();
   std::string what =
@@ -97,6 +122,9 @@ std::string CommandLineFault(const CLI::ParseError& e, const CLI::App& app,
         return extras + " (before a command come only -f FILE, --help and --version)";
       return "a command is required (" + CommandList() + ")";
     }
+    // "show -x": an option it does not know took the place of what it needs.
+    const std::string extras = Extras(app);
+    if (!extras.empty()) return extras + DashHint(command, extras);
     for (const CLI::App* sub : app.get_subcommands())
       for (const CLI::Option* option : sub->get_options())
         if (option->get_required() && option->count() == 0)
@@ -150,7 +178,7 @@ int main(int argc, char** argv) {
   app.add_option("-f,--file", file,
                  "the product structure to open: JSON (a file or a pipe), or STEP (.stp, .step, "
                  "or a first line ISO-10303-21;); default: the sample")
-      ->check(NamesAFile("give the file to open, or leave -f out to open the sample"));
+      ->check(NamesAFile(kOpenInstead));
 
   bool json = false, all = false;
   std::string id, attribute, value, output;
@@ -243,7 +271,7 @@ int main(int argc, char** argv) {
   set->add_option("VALUE", value, "the new value")->required();
   set->add_option("-o,--output", output, kOutputHelp)
       ->required()
-      ->check(NamesAFile("give the file to write"));
+      ->check(NamesAFile(kWriteInstead));
   set->add_option("--kind", setOptions.kind,
                   "boolean, integer, real or string; default: the kind of the present value or "
                   "of the declared type, else string");
@@ -257,7 +285,7 @@ int main(int argc, char** argv) {
   convert->allow_extras();
   convert->add_option("-o,--output", output, kOutputHelp)
       ->required()
-      ->check(NamesAFile("give the file to write"));
+      ->check(NamesAFile(kWriteInstead));
   convert->callback([&] { run = [&](VeltraneWorkspace& w) { VeltraneSave(w, output); }; });
 
   const std::string command = CommandOf(argc, argv);
@@ -267,14 +295,25 @@ int main(int argc, char** argv) {
     return Fail(VeltraneError::kBadInput, "unknown command " + PSText::Quoted(command) +
                                               " (the commands: " + CommandList() +
                                               "); see veltrane --help");
+  const std::string see = "; see veltrane " + (command.empty() ? "" : command + " ") + "--help";
+  // "--file=" or "--output=" with nothing after the '=' would have CLI11 take the next
+  // argument as the name (set ... --output= --force writing a file named "--force").
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--file=")
+      return Fail(VeltraneError::kBadInput, "--file: the name is empty; " + std::string(kOpenInstead) + see);
+    if (arg == "--output=")
+      return Fail(VeltraneError::kBadInput, "--output: the name is empty; " + std::string(kWriteInstead) + see);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return HelpWritten(app.exit(e));
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return HelpWritten(app.exit(e));
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return HelpWritten(app.exit(e));
   } catch (const CLI::ParseError& e) {
     return Fail(VeltraneError::kBadInput, CommandLineFault(e, app, command) + "; see veltrane " +
                                               (command.empty() ? "" : command + " ") + "--help");
@@ -282,7 +321,7 @@ int main(int argc, char** argv) {
   const std::string extras = Extras(app);
   if (!extras.empty())
     return Fail(VeltraneError::kBadInput,
-                extras + "; see veltrane " + (command.empty() ? "" : command + " ") + "--help");
+                extras + DashHint(command, extras) + see);
   if (command == "find" && find.pattern.empty() && find.attributes.empty())
     return Fail(VeltraneError::kBadInput,
                 "find needs a PATTERN, an --attr NAME=VALUE or both; see veltrane find --help");
