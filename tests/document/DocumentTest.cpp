@@ -14,6 +14,7 @@
 #include "PSChecker.h"
 #include "PSFile.h"
 #include "PSFileLock.h"
+#include "PSInterruptCleanup.h"
 #include "PSJsonReader.h"
 #include "PSJsonWriter.h"
 #include "PSSessionBuilder.h"
@@ -520,6 +521,25 @@ TEST_F(AtomicWriteTest, AWriteLeavesTheSignalsAsItFoundThem) {
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(signals[i]);
     EXPECT_EQ(signal(signals[i], saved[i]), before[i]);
+  }
+}
+
+// A signal removes a covered file only once it is armed: a name that another writer
+// had already taken when this one failed to create it stays.
+TEST_F(AtomicWriteTest, ASignalRemovesOnlyAnArmedFile) {
+  const std::string file = (_folder / "taken").string();
+  for (const bool arm : {false, true}) {
+    SCOPED_TRACE(arm);
+    PSFile::WriteAtomically(file, "someone's");
+    const int status = InChild([&] {
+      signal(SIGTERM, SIG_DFL);
+      PSInterruptCleanup cleanup(file);
+      if (!cleanup.Covers()) _exit(4);
+      if (arm) cleanup.Arm();
+      raise(SIGTERM);
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_EQ(fs::exists(file), !arm);
   }
 }
 

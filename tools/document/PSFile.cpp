@@ -140,11 +140,12 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
       target.parent_path() /
       fs::u8path("." + target.filename().u8string() + ".tmp-" + std::to_string(ProcessId()) + "-" +
                  std::to_string(counter++));
-  // Covered before it is made, so that no signal finds it made and uncovered; removing
-  // a name of this process that does not exist yet (or any more) does no harm.
-  const PSInterruptCleanup cleanup(temporary.u8string());
+  // Prepared before the file is made and armed as soon as it is, so that a signal finds
+  // it uncovered only in between; a name that was taken already is never removed.
+  PSInterruptCleanup cleanup(temporary.u8string());
   std::FILE* file = CreateNew(temporary.u8string());
   if (!file) throw ProductStructureError(PSText::Path(path) + ": cannot write: " + Reason());
+  cleanup.Arm();
   std::string reason;
   bool ok = KeepOwner(file, target, reason);
   if (ok) {

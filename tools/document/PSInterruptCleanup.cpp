@@ -5,6 +5,7 @@
 // See the header: Windows keeps no cleanup.
 PSInterruptCleanup::PSInterruptCleanup(const std::string&) {}
 PSInterruptCleanup::~PSInterruptCleanup() = default;
+void PSInterruptCleanup::Arm() noexcept {}
 
 #else
 
@@ -21,9 +22,11 @@ namespace {
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 
-// A slot is free, being filled or emptied by its owner, or armed: the handler reads the
-// path of an armed slot only, and its owner writes the path only while it is not armed.
-enum SlotState : int { kFree, kOwned, kArmed };
+// A slot is free, being filled or emptied by its owner, armed, or being removed by a
+// handler: a handler reads the path only after taking an armed slot for removing, and
+// its owner writes the path only while it is not armed, and disarms it only once no
+// handler is removing it.
+enum SlotState : int { kFree, kOwned, kArmed, kRemoving };
 constexpr std::size_t kPathSize = 4096;
 
 struct Slot {
@@ -43,8 +46,13 @@ volatile sig_atomic_t installed[kSignalCount];
 
 extern "C" void RemoveAndRaise(int signal) {
   const int saved = errno;
-  for (Slot& slot : slots)
-    if (slot.state.load(std::memory_order_acquire) == kArmed) unlink(slot.path);
+  for (Slot& slot : slots) {
+    int armed = kArmed;
+    if (!slot.state.compare_exchange_strong(armed, kRemoving, std::memory_order_acquire))
+      continue;
+    unlink(slot.path);
+    slot.state.store(kArmed, std::memory_order_release);
+  }
   for (int i = 0; i < kSignalCount; ++i)
     if (kSignals[i] == signal && installed[i]) {
       installed[i] = 0;
@@ -97,17 +105,25 @@ PSInterruptCleanup::PSInterruptCleanup(const std::string& path) {
   if (_slot < 0) return;
   Slot& slot = slots[_slot];
   std::memcpy(slot.path, path.c_str(), path.size() + 1);
-  {
-    const std::lock_guard<std::mutex> lock(installing);
-    if (users++ == 0) Install();
-  }
-  slot.state.store(kArmed, std::memory_order_release);
+  const std::lock_guard<std::mutex> lock(installing);
+  if (users++ == 0) Install();
+}
+
+void PSInterruptCleanup::Arm() noexcept {
+  if (_slot >= 0) slots[_slot].state.store(kArmed, std::memory_order_release);
 }
 
 PSInterruptCleanup::~PSInterruptCleanup() {
   if (_slot < 0) return;
   Slot& slot = slots[_slot];
-  slot.state.store(kOwned, std::memory_order_release);
+  // A handler on another thread may be removing the path: it is done in a moment. (One
+  // on this thread has finished before the destructor goes on.)
+  for (int state = slot.state.load(std::memory_order_acquire); state != kOwned;) {
+    if (state == kArmed &&
+        slot.state.compare_exchange_weak(state, kOwned, std::memory_order_acq_rel))
+      break;
+    if (state == kRemoving) state = slot.state.load(std::memory_order_acquire);
+  }
   {
     const std::lock_guard<std::mutex> lock(installing);
     if (--users == 0) Uninstall();

@@ -10,7 +10,13 @@
 // The handler is async-signal-safe: the path is copied into a fixed buffer beforehand and
 // nothing is allocated or locked in it. Up to kSlots paths (writes of several threads)
 // are covered at once; beyond that, or for a path longer than a slot holds, an object
-// covers nothing (Armed() is false). Thread-safe.
+// covers nothing (Covers() is false). Thread-safe.
+//
+// A handler of the program's own that returns (rather than ending the process) runs after
+// the file is removed, so the write then fails; the signal stays with the program's
+// handler, uncovered, until every live object is destroyed. A handler that takes a
+// siginfo_t receives the one of the signal raised again, not of the original one (its
+// sender is this process).
 //
 // POSIX only. On Windows a console's Ctrl+C ends the process from a thread of its own and
 // the C runtime's signals offer no such cleanup, so there an interrupted write may leave
@@ -23,14 +29,18 @@ class PSInterruptCleanup {
  public:
   static constexpr int kSlots = 16;
 
-  // Covers path from now until destroyed (path need not exist yet).
+  // Prepares to cover path: installs the handlers, copies the path. Nothing is removed
+  // until Arm.
   explicit PSInterruptCleanup(const std::string& path);
+  // Covers the path from now until destroyed: call once the file is made (a name that
+  // was already taken, whose creation failed, is never removed).
+  void Arm() noexcept;
   ~PSInterruptCleanup();
   PSInterruptCleanup(const PSInterruptCleanup&) = delete;
   PSInterruptCleanup& operator=(const PSInterruptCleanup&) = delete;
 
-  // Whether a signal removes the path.
-  bool Armed() const noexcept { return _slot >= 0; }
+  // Whether Arm covers the path (a slot was free and the path fits in it).
+  bool Covers() const noexcept { return _slot >= 0; }
 
  private:
   int _slot = -1;
