@@ -236,6 +236,7 @@ attribute-condition|--attr takes NAME=VALUE, not "$(repeat x 64)..."|find --attr
 kind|unknown kind "$(repeat x 64)..." (102400 bytes) (boolean, integer, real or string)|set trolley V_usage 1 --kind "\$huge" -o out.json
 id|unknown id "$(repeat x 64)..." (102400 bytes)|show "\$huge"
 path-step|unknown id "$(repeat x 64)..." (102400 bytes)|tree "axle.front/\$huge"
+path-empty-step|the occurrence path "$(repeat x 64)..." (102402 bytes) has an empty step|tree "\$huge//"
 EOF
 
 # A path that find prints reads back into tree FROM, escapes and all; one that ends in a

@@ -23,10 +23,16 @@ KORMathTransformation Position(KORBaseUnknown* instance) {
   return position;
 }
 
-// A path as a user typed it, for a message: in double quotes, its backslashes as typed.
-std::string AsTyped(const std::string& path) {
-  return "\"" + PSText::Shortened(PSText::Escaped(path), 4 * PSText::kExcerpt) + "\"";
+// Text in double quotes for a message, at most an excerpt long, with its whole length
+// when cut (as PSText::Quoted does, but with its backslashes as they stand).
+std::string InQuotes(const std::string& text) {
+  const std::string shown = PSText::Shortened(text, PSText::kExcerpt);
+  return "\"" + shown + "\"" +
+         (shown.size() == text.size() ? "" : " (" + std::to_string(text.size()) + " bytes)");
 }
+
+// A path as a user typed it, for a message: its backslashes as typed.
+std::string AsTyped(const std::string& path) { return InQuotes(PSText::Escaped(path)); }
 
 // An occurrence path of instance from the root, in double quotes for a message (a '"' of
 // an id escaped too, so that what stands between the quotes reads back); empty when it
@@ -38,7 +44,7 @@ std::string SomePath(const VeltraneWorkspace& workspace, const std::string& inst
                     [&](const VeltraneProductGraph::Path& path) {
                       for (const VeltraneProductGraph::Child* child : path)
                         found += (found.empty() ? "" : "/") + PSText::Escaped(child->id, "/\"");
-                      found = "\"" + PSText::Shortened(found, 4 * PSText::kExcerpt) + "\"";
+                      found = InQuotes(found);
                       return false;
                     });
   return found;
