@@ -3,10 +3,12 @@
 // unless asked to create it. The value takes the kind of the attribute's present value
 // (or of its declared type), or the kind asked for, which may change a kind only when
 // forced; a value that does not read as that kind is bad input, and nothing is written.
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
+#include <system_error>
 
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
@@ -29,27 +31,81 @@ KORPSValue::Kind KindNamed(const std::string& name) {
   Bad("unknown kind " + VeltraneFormat::Quoted(name) + " (boolean, integer, real or string)");
 }
 
-KORPSValue Parse(const std::string& text, KORPSValue::Kind kind, const std::string& attribute) {
-  const std::string wanted = VeltraneFormat::Quoted(attribute) + " takes ";
+// A run of decimal digits at text[i], at least one; i moves past it.
+bool Digits(const std::string& text, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  return i > start;
+}
+
+// An optional '-' and digits, nothing around them.
+bool IsInteger(const std::string& text) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  return Digits(text, i) && i == text.size();
+}
+
+// A number as JSON writes it: an optional '-', an integer part without leading zeros,
+// an optional fraction ('.' and digits) and an optional exponent ('e' or 'E', an
+// optional sign, digits); no blanks, '+', hexadecimal, infinity or NaN. significant
+// tells whether a digit of the integer part or the fraction is other than '0'.
+bool IsJsonNumber(const std::string& text, bool& significant) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::size_t start = i;
+  if (!Digits(text, i) || (text[start] == '0' && i - start > 1)) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (!Digits(text, i)) return false;
+  }
+  const std::size_t mantissa = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!Digits(text, i)) return false;
+  }
+  significant = text.find_first_of("123456789", start) < mantissa;
+  return i == text.size();
+}
+
+// The value of text as kind, or bad input that names the object, the attribute and the
+// value.
+KORPSValue Parse(const std::string& text, KORPSValue::Kind kind, const std::string& id,
+                 const std::string& attribute) {
+  const std::string takes =
+      VeltraneFormat::Quoted(id) + ": " + VeltraneFormat::Quoted(attribute) + " takes ";
+  const std::string value = VeltraneFormat::Quoted(text);
   switch (kind) {
     case KORPSValue::Boolean:
       if (text == "true") return KORPSValue::OfBoolean(true);
       if (text == "false") return KORPSValue::OfBoolean(false);
-      Bad(wanted + "a boolean (true or false), not " + VeltraneFormat::Quoted(text));
+      Bad(takes + "a boolean (true or false), not " + value);
     case KORPSValue::Integer: {
-      char* end = nullptr;
-      errno = 0;
-      const long long value = std::strtoll(text.c_str(), &end, 10);
-      if (text.empty() || *end || errno == ERANGE)
-        Bad(wanted + "an integer, not " + VeltraneFormat::Quoted(text));
-      return KORPSValue::OfInteger(value);
+      if (!IsInteger(text))
+        Bad(takes + "an integer (digits after an optional '-'), not " + value);
+      long long number = 0;  // 64 bits wherever the command builds
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (error != std::errc() || end != text.data() + text.size())
+        Bad(takes + "an integer of 64 bits, not " + value + ", which is out of range (" +
+            std::to_string(std::numeric_limits<long long>::min()) + " to " +
+            std::to_string(std::numeric_limits<long long>::max()) + ")");
+      return KORPSValue::OfInteger(number);
     }
     case KORPSValue::Real: {
-      char* end = nullptr;
-      const double value = std::strtod(text.c_str(), &end);
-      if (text.empty() || *end || !std::isfinite(value))
-        Bad(wanted + "a real, not " + VeltraneFormat::Quoted(text));
-      return KORPSValue::OfReal(value);
+      bool significant = false;
+      if (!IsJsonNumber(text, significant))
+        Bad(takes + "a real written as a JSON number (an optional '-', digits without leading "
+                    "zeros, an optional fraction and exponent: -12.5e3), not " +
+            value);
+      // The grammar leaves the conversion nothing to skip or to read otherwise, in any
+      // locale whose decimal point is '.', which the command does not change.
+      const double number = std::strtod(text.c_str(), nullptr);
+      if (!std::isfinite(number))
+        Bad(takes + "a finite real, not " + value +
+            ", which is out of range (at most 1.7976931348623157e308 in magnitude)");
+      if (number == 0 && significant)
+        Bad(takes + "a real, not " + value +
+            ", which is too near zero to hold (the least magnitude is about 4.9e-324) and would "
+            "be 0");
+      return KORPSValue::OfReal(number);
     }
     case KORPSValue::String:
       break;
@@ -121,7 +177,7 @@ void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std:
     wanted = *asked;
   }
   const HRESULT code =
-      VeltraneProperties::Write(object, attribute, Parse(value, wanted, attribute));
+      VeltraneProperties::Write(object, attribute, Parse(value, wanted, id, attribute));
   if (FAILED(code))
     throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(id) + ": writing " +
                                                      VeltraneFormat::Quoted(attribute) +
