@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The characters of a UTF-8 text, one per code point: every byte but a continuation
+// byte (10xxxxxx) starts one. The cells are escaped text, without controls; a wide
+// character counts as one too.
+std::size_t Width(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
 VeltraneTable::VeltraneTable(std::vector<std::string> header) {
   _rows.push_back({std::move(header), false});
 }
@@ -16,7 +29,7 @@ std::vector<std::string> VeltraneTable::Lines() const {
     if (row.verbatim) continue;
     if (widths.size() < row.cells.size()) widths.resize(row.cells.size(), 0);
     for (std::size_t i = 0; i < row.cells.size(); ++i)
-      widths[i] = std::max(widths[i], row.cells[i].size());
+      widths[i] = std::max(widths[i], Width(row.cells[i]));
   }
   std::vector<std::string> lines;
   for (const Row& row : _rows) {
@@ -27,7 +40,7 @@ std::vector<std::string> VeltraneTable::Lines() const {
     std::string line;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
       line += row.cells[i];
-      if (i + 1 < row.cells.size()) line += std::string(widths[i] - row.cells[i].size() + 2, ' ');
+      if (i + 1 < row.cells.size()) line += std::string(widths[i] - Width(row.cells[i]) + 2, ' ');
     }
     lines.push_back(std::move(line));
   }

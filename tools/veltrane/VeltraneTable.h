@@ -1,5 +1,6 @@
-// VeltraneTable: rows of text printed in columns padded to their widest cell, with lines
-// printed as they are between them (a nested table, say).
+// VeltraneTable: rows of text printed in columns padded to their widest cell, in
+// characters (UTF-8 code points), with lines printed as they are between them (a nested
+// table, say).
 #pragma once
 
 #include <ostream>
