@@ -92,7 +92,7 @@ TEST(OutputMeasure, TreeIsMeasuredExactly) {
         ExpectExact(
             [&](std::uint64_t bound, std::ostream& out) {
               VeltraneTreeOptions options;
-              options.from = start.from;
+              if (*start.from) options.from = start.from;  // "": from the root
               options.depth = start.depth;
               options.bytes = bound;
               VeltraneTree(workspace.Get(), options, json, out);

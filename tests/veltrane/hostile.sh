@@ -300,6 +300,10 @@ run empty-output-convert 2 "$empty_output" "$veltrane" convert -f kept.json -o "
 run empty-output-equals 2 "$empty_output" "$veltrane" set trolley V_x 1 --create --output= --force
 run empty-file-equals 2 "$empty_file" "$veltrane" --file= tree --json
 [ "$(files)" = "$before" ] || fail "empty-output: files were written: $(files)"
+# Nor is an empty FROM (tree "$START") taken for the root: it names no part of the tree.
+empty_from="FROM: the start of the tree is empty; give a reference's id or an occurrence path from the root, or leave FROM out for the whole tree"
+run empty-from 2 "$empty_from" "$veltrane" tree ""
+run empty-from-json 2 "$empty_from" "$veltrane" tree --json "" --depth 1
 
 # Past the file-size limit: a failed write, the old file kept, no temporary left.
 echo old >limited.json

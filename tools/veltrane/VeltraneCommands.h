@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,9 +18,9 @@ constexpr std::uint64_t kVeltraneOccurrenceBound = 1000000;
 constexpr std::uint64_t kVeltraneByteBound = std::uint64_t{1} << 30;
 
 struct VeltraneTreeOptions {
-  // Where the tree starts: empty for the root, a reference's id, or an occurrence path
-  // ("axle.front/wheel.left").
-  std::string from;
+  // Where the tree starts: none for the root, a reference's id, or an occurrence path
+  // ("axle.front/wheel.left"); an empty one is bad input.
+  std::optional<std::string> from;
   // How many levels of instances below the start (npos: all).
   std::size_t depth = static_cast<std::size_t>(-1);
   // Past kVeltraneOccurrenceBound occurrences and bytes too.

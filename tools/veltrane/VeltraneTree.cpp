@@ -274,9 +274,14 @@ void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions&
                   std::ostream& out) {
   KORBaseUnknown* top = workspace.Root();
   VeltraneOccurrence::Instances instances;
-  if (!options.from.empty()) {
+  if (options.from) {
+    // Given and empty, it names nothing; only leaving it out means the root.
+    if (options.from->empty())
+      throw VeltraneError(VeltraneError::kBadInput,
+                          "FROM: the start of the tree is empty; give a reference's id or an "
+                          "occurrence path from the root, or leave FROM out for the whole tree");
     // One step may name a reference; a path of instances otherwise.
-    const std::vector<std::string> ids = VeltraneOccurrence::Ids(options.from);
+    const std::vector<std::string> ids = VeltraneOccurrence::Ids(*options.from);
     KORBaseUnknown* object = ids.size() == 1 ? workspace.Find(ids[0]) : nullptr;
     const KORPSObject* psObject = KORPSObject::Of(object);
     if (psObject && psObject->Kind() == KORPSKind::Reference)
