@@ -268,7 +268,10 @@ int main(int argc, char** argv) {
   set->allow_extras();
   set->add_option("ID", id, "the object's id")->required();
   set->add_option("ATTR", attribute, "the attribute's name")->required();
-  set->add_option("VALUE", value, "the new value")->required();
+  set->add_option("VALUE", value,
+                  "the new value, read as the attribute's kind: an integer is digits after an "
+                  "optional '-', a real a JSON number, a boolean true or false")
+      ->required();
   set->add_option("-o,--output", output, kOutputHelp)
       ->required()
       ->check(NamesAFile(kWriteInstead));
