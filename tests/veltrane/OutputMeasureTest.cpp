@@ -158,10 +158,41 @@ TEST(OutputMeasure, ShowBoundsItsOccurrencePaths) {
       << refused.str();
   VeltraneShow(workspace.Get(), "w\\1", false, false, all, 85);
   EXPECT_EQ(all.str(), listed.str());
-  std::ostringstream json;
+  // JSON says that it left them out, and what they would take; in its own order.
+  std::ostringstream json, listedJson;
   VeltraneShow(workspace.Get(), "w\\1", false, true, json, 84);
+  EXPECT_EQ(VeltraneJson::parse(json.str())["occurrences"].dump(),
+            R"({"count":3,"listed":false,"bytes":85})");
+  VeltraneShow(workspace.Get(), "w\\1", false, true, listedJson, 85);
+  const VeltraneJson occurrences = VeltraneJson::parse(listedJson.str())["occurrences"];
+  EXPECT_EQ(occurrences.size(), 2u) << occurrences;
+  EXPECT_EQ(occurrences["count"], 3);
+  EXPECT_EQ(occurrences["paths"].size(), 3u) << occurrences;
+}
+
+// Past the bound of occurrences the list is left out whatever its bytes, and JSON says
+// so too.
+TEST(OutputMeasure, ShowBoundsItsOccurrenceCount) {
+  // 21 levels of two shared instances: the last ones have 2^20 occurrences.
+  std::vector<std::string> references;
+  Links instances;
+  for (std::size_t level = 0; level <= 21; ++level) references.push_back("l" + std::to_string(level));
+  for (std::size_t level = 0; level < 21; ++level)
+    for (const char* which : {".a", ".b"})
+      instances.push_back({references[level] + which, references[level], references[level + 1]});
+  const TestWorkspace workspace(Document(references, instances));
+  std::ostringstream text, json;
+  VeltraneShow(workspace.Get(), "l20.a", false, false, text);
+  EXPECT_NE(text.str().find("occurrences            1048576 (more than 1000000: --all lists "
+                            "them)\n  owner"),
+            std::string::npos)
+      << text.str().substr(0, 2000);
+  VeltraneShow(workspace.Get(), "l20.a", false, true, json);
+  ASSERT_LT(json.str().size(), 10000u);
   const VeltraneJson occurrences = VeltraneJson::parse(json.str())["occurrences"];
-  EXPECT_EQ(occurrences, (VeltraneJson{{"count", 3}}));
+  // Each row: 4 + 21 steps (ten of 4 bytes, eleven of 5) and 20 '/' + 2 + "at (0, 0, 0)" + 1.
+  EXPECT_EQ(occurrences.dump(), R"({"count":1048576,"listed":false,"bytes":)" +
+                                    std::to_string(1048576u * (4 + 95 + 20 + 2 + 12 + 1)) + "}");
 }
 
 TEST(OutputMeasure, SizesAreToldInBinaryUnits) {

@@ -1,11 +1,18 @@
 // show: every answer that the adapters give about one object. An answer that fails is
 // shown with its result code, since what an adapter refuses is part of what it says.
+// An instance's occurrence paths are written as the walk of the reference graph finds
+// them, in text and in JSON, so that memory follows the depth of the structure and not
+// the number of its occurrences.
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "KORPSObject.h"
 #include "VeltraneCommands.h"
 #include "VeltraneFormat.h"
 #include "VeltraneJsonObject.h"
+#include "VeltraneJsonStream.h"
 #include "VeltraneKnowledgeware.h"
 #include "VeltraneNavigator.h"
 #include "VeltraneOccurrence.h"
@@ -17,6 +24,8 @@
 
 namespace {
 
+using Walk = std::function<void(const std::function<void(const VeltraneProductGraph::Path&)>&)>;
+
 // One answer, as a text cell (and lines of detail below it) and as JSON.
 struct Shown {
   Shown() = default;
@@ -24,6 +33,11 @@ struct Shown {
   std::string text;
   VeltraneJson json;
   std::vector<std::string> lines;
+  // Occurrence paths written after lines (and after json's members, as "paths") as walk
+  // hands them out, each with its absolute placement: in text in rows whose paths are
+  // padded to width. Unset when there are none to write.
+  Walk walk;
+  std::size_t width = 0;
 };
 
 Shown Object(const VeltraneAnswer& answer) {
@@ -122,10 +136,12 @@ Shown Sheet(KORBaseUnknown* object, int category) {
 
 // The occurrences of an instance below the root, each with its absolute placement; of a
 // reference, how many. Listed up to the bounds of occurrences and of bytes unless all:
-// the rows of the paths at their shortest (placements too), measured on the graph.
+// the rows of the paths at their shortest (placements too), measured on the graph. Left
+// out past them, which JSON tells by "listed": false and the bytes measured.
 Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bool all,
                   std::uint64_t byteBound) {
-  const VeltraneProductGraph graph(workspace.Root());
+  const auto shared = std::make_shared<const VeltraneProductGraph>(workspace.Root());
+  const VeltraneProductGraph& graph = *shared;
   const std::string id = VeltraneFormat::Id(object);
   const KORPSObject* psObject = KORPSObject::Of(object);
   Shown shown;
@@ -138,7 +154,7 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
     if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
     return shown;
   }
-  const VeltraneProductGraph::Matches matches = [&id](const VeltraneProductGraph::Child& child) {
+  const VeltraneProductGraph::Matches matches = [id](const VeltraneProductGraph::Child& child) {
     return child.id == id;
   };
   const std::string row = "    " + std::string("  ") +
@@ -157,32 +173,72 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
   shown.text = VeltraneFormat::Count(count);
   shown.json = {{"count", count}};
   if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
-  if (count > kVeltraneOccurrenceBound && !all) {
-    shown.text += " (more than " + std::to_string(kVeltraneOccurrenceBound) + ": --all lists them)";
+  const bool tooMany = count > kVeltraneOccurrenceBound;
+  if ((tooMany || written.bytes > byteBound) && !all) {
+    if (tooMany)
+      shown.text +=
+          " (more than " + std::to_string(kVeltraneOccurrenceBound) + ": --all lists them)";
+    else
+      shown.text += " (their paths would take at least " + VeltraneFormat::Bytes(written.bytes) +
+                    ", more than " + VeltraneFormat::Bytes(byteBound, false) +
+                    ": --all lists them)";
+    shown.json["listed"] = false;
+    shown.json["bytes"] = written.bytes;
     return shown;
   }
-  if (written.bytes > byteBound && !all) {
-    shown.text += " (their paths would take at least " + VeltraneFormat::Bytes(written.bytes) +
-                  ", more than " + VeltraneFormat::Bytes(byteBound, false) + ": --all lists them)";
-    return shown;
+  shown.walk = [shared, matches](const std::function<void(const VeltraneProductGraph::Path&)>& found) {
+    shared->FindMatches(matches, [&found](const VeltraneProductGraph::Path& path) {
+      found(path);
+      return true;
+    });
+  };
+  // A first walk, before anything is written: the width of the longest path, and every
+  // instance on a path asked for its position once, so that one that refuses it stops
+  // the command before the answer starts.
+  std::vector<char> placed(graph.ChildCount(), 0);
+  shown.walk([&](const VeltraneProductGraph::Path& path) {
+    shown.width = std::max(shown.width, VeltraneOccurrence::Text(path).size());
+    for (const VeltraneProductGraph::Child* child : path)
+      if (!placed[child->index]) {
+        (void)VeltraneOccurrence::Absolute(VeltraneProductGraph::Path{child});
+        placed[child->index] = 1;
+      }
+  });
+  return shown;
+}
+
+// The rows of shown's occurrence paths, as a table of path and placement prints them.
+void WriteRows(const Shown& shown, const PSLengthUnit& unit, std::ostream& out) {
+  shown.walk([&](const VeltraneProductGraph::Path& path) {
+    const std::string text = VeltraneOccurrence::Text(path);
+    out << "    " << text << std::string(shown.width - text.size() + 2, ' ')
+        << VeltraneFormat::Placement(VeltraneOccurrence::Absolute(path), unit) << "\n";
+  });
+}
+
+// shown's JSON as the member of an answer dumped with two-space indentation, its
+// occurrence paths last, as "paths".
+void WriteMember(const Shown& shown, std::ostream& out) {
+  if (!shown.walk) {
+    out << VeltraneJsonStream::Dump(shown.json, 2);
+    return;
   }
-  VeltraneJson list = VeltraneJson::array();
-  VeltraneTable rows({});
-  graph.FindMatches(matches, [&](const VeltraneProductGraph::Path& path) {
-    const KORMathTransformation absolute = VeltraneOccurrence::Absolute(path);
+  out << "{\n";
+  for (auto it = shown.json.begin(); it != shown.json.end(); ++it)
+    out << "    " << VeltraneJson(it.key()).dump() << ": " << VeltraneJsonStream::Dump(it.value(), 4)
+        << ",\n";
+  out << "    \"paths\": [";
+  bool empty = true;
+  shown.walk([&](const VeltraneProductGraph::Path& path) {
     VeltraneJson ids = VeltraneJson::array();
     for (const VeltraneProductGraph::Child* child : path) ids.push_back(child->id);
-    list.push_back(
-        {{"path", std::move(ids)}, {"absolute", VeltraneFormat::PlacementJson(absolute)}});
-    rows.Add({"    " + VeltraneOccurrence::Text(path),
-              VeltraneFormat::Placement(absolute, workspace.LengthUnit())});
-    return true;
+    const VeltraneJson item = {
+        {"path", std::move(ids)},
+        {"absolute", VeltraneFormat::PlacementJson(VeltraneOccurrence::Absolute(path))}};
+    out << (empty ? "\n      " : ",\n      ") << VeltraneJsonStream::Dump(item, 6);
+    empty = false;
   });
-  shown.json["paths"] = std::move(list);
-  std::vector<std::string> lines = rows.Lines();
-  lines.erase(lines.begin());
-  shown.lines = std::move(lines);
-  return shown;
+  out << (empty ? "]" : "\n    ]") << "\n  }";
 }
 
 }  // namespace
@@ -254,19 +310,42 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
 
   const std::string type = psObject ? psObject->TypeName().Text() : "?";
   if (json) {
-    VeltraneJson answer = {{"id", id},
-                           {"name", VeltraneFormat::Name(object)},
-                           {"type", type},
-                           {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
-    for (auto& [key, shown] : answers) answer[key] = std::move(shown.json);
-    out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
+    // The answer as one object dumped with two-space indentation, member by member.
+    const VeltraneJson head = {
+        {"id", id},
+        {"name", VeltraneFormat::Name(object)},
+        {"type", type},
+        {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
+    out << "{";
+    const char* between = "\n";
+    for (auto it = head.begin(); it != head.end(); ++it) {
+      out << between << "  " << VeltraneJson(it.key()).dump() << ": "
+          << VeltraneJsonStream::Dump(it.value(), 2);
+      between = ",\n";
+    }
+    for (const auto& [key, shown] : answers) {
+      out << between << "  " << VeltraneJson(key).dump() << ": ";
+      WriteMember(shown, out);
+    }
+    out << "\n}\n";
     return;
   }
   out << VeltraneFormat::Label(object) << "\n";
   VeltraneTable table({"  type", VeltraneFormat::Text(type)});
+  // The occurrence rows, written as they are found, follow the first at lines of the
+  // table (its header, then each answer's line and lines up to theirs).
+  const Shown* rows = nullptr;
+  std::size_t at = 1;
   for (const auto& [key, shown] : answers) {
     table.Add({"  " + key, shown.text});
     for (const std::string& line : shown.lines) table.AddLine(line);
+    if (rows) continue;
+    at += 1 + shown.lines.size();
+    if (shown.walk) rows = &shown;
   }
-  table.Print(out);
+  const std::vector<std::string> lines = table.Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out << lines[i] << "\n";
+    if (rows && i + 1 == at) WriteRows(*rows, workspace.LengthUnit(), out);
+  }
 }
