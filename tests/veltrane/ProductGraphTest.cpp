@@ -2,6 +2,7 @@
 // the tree, and occurrence paths found in order without walking where none leads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -91,6 +92,23 @@ TEST_F(ProductGraphTest, FindsPathsInOrderAndCountsThem) {
   EXPECT_EQ(Paths(graph, "w1", 1), std::vector<std::string>{"a1/ab/w1"});  // stops when told
   EXPECT_EQ(Paths(graph, "leaf"), std::vector<std::string>{"leaf"});
   EXPECT_TRUE(Paths(graph, "none").empty());
+
+  // The longest path to w1 ("a1/ab/w1"), each instance on one asked once, "leaf" not.
+  std::vector<std::string> asked;
+  const auto step = [&asked](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+    asked.push_back(child.id);
+    return child.id.size() + 1;
+  };
+  auto is = [](const char* id) {
+    return [id](const VeltraneProductGraph::Child& child) { return child.id == id; };
+  };
+  EXPECT_EQ(graph.Longest(is("w1"), step), 9u);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"a1", "ab", "i10", "i2", "w1"}));
+  EXPECT_EQ(graph.Longest(is("leaf"), step), 5u);
+  asked.clear();
+  EXPECT_EQ(graph.Longest(is("none"), step), 0u);
+  EXPECT_TRUE(asked.empty());
 }
 
 // What a walk writes, measured on the graph, is what an expansion of the tree writes

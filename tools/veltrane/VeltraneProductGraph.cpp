@@ -257,3 +257,23 @@ void VeltraneProductGraph::FindMatches(const Matches& matches,
       path.pop_back();
   }
 }
+
+std::uint64_t VeltraneProductGraph::Longest(
+    const Matches& matches, const std::function<std::uint64_t(const Child&)>& step) const {
+  const std::vector<char> hits = Hits(matches);
+  // The longest way down from each node to a match, the nodes below it first; none for a
+  // node that leads to no match.
+  std::vector<std::uint64_t> down(_nodes.size(), 0);
+  std::vector<char> leads(_nodes.size(), 0);
+  for (std::size_t node : _postOrder)
+    for (const Child& child : _nodes[node].children) {
+      const bool below = child.node != npos && leads[child.node];
+      if (!hits[child.index] && !below) continue;
+      const std::uint64_t own = step(child);
+      std::uint64_t longest = hits[child.index] ? own : 0;
+      if (below) longest = std::max(longest, VeltraneProductGraph::Sum(own, down[child.node]));
+      down[node] = std::max(down[node], longest);
+      leads[node] = 1;
+    }
+  return down[0];
+}

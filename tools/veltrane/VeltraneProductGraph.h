@@ -93,6 +93,11 @@ class VeltraneProductGraph {
   // Hands each of them to found, in order of their paths (instance by instance, by id),
   // until found returns false. Costs what the paths visited cost, not the whole tree.
   void FindMatches(const Matches& matches, const std::function<bool(const Path&)>& found) const;
+  // The longest of their paths, each instance on one taking what step says (asked once
+  // for each child that lies on such a path, and for no other); 0 when none matches.
+  // Costs what the graph costs, not the paths.
+  std::uint64_t Longest(const Matches& matches,
+                        const std::function<std::uint64_t(const Child&)>& step) const;
 
  private:
   // Whether each child matches, by its index.

@@ -3,7 +3,6 @@
 // An instance's occurrence paths are written as the walk of the reference graph finds
 // them, in text and in JSON, so that memory follows the depth of the structure and not
 // the number of its occurrences.
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -192,18 +191,15 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
       return true;
     });
   };
-  // A first walk, before anything is written: the width of the longest path, and every
-  // instance on a path asked for its position once, so that one that refuses it stops
-  // the command before the answer starts.
-  std::vector<char> placed(graph.ChildCount(), 0);
-  shown.walk([&](const VeltraneProductGraph::Path& path) {
-    shown.width = std::max(shown.width, VeltraneOccurrence::Text(path).size());
-    for (const VeltraneProductGraph::Child* child : path)
-      if (!placed[child->index]) {
-        (void)VeltraneOccurrence::Absolute(VeltraneProductGraph::Path{child});
-        placed[child->index] = 1;
-      }
-  });
+  // Before anything is written: the width of the longest path (its steps and the '/'
+  // between them), and every instance on a path asked for its position once, so that one
+  // that refuses it stops the command before the answer starts.
+  const std::uint64_t longest =
+      graph.Longest(matches, [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+        (void)VeltraneOccurrence::Absolute(VeltraneProductGraph::Path{&child});
+        return VeltraneOccurrence::Step(child.id).size() + 1;
+      });
+  shown.width = longest == 0 ? 0 : static_cast<std::size_t>(longest - 1);
   return shown;
 }
 
