@@ -358,6 +358,11 @@ int main(int argc, char** argv) {
     return Fail(VeltraneError::kBadInput, e.what());
   } catch (const KORHostError& e) {
     return Fail(VeltraneError::kFailure, std::string("host error: ") + e.what());
+  } catch (const std::bad_alloc&) {
+    // Too large a structure or answer for the memory at hand: the input's fault, told in
+    // the words of the command rather than the exception's.
+    return Fail(VeltraneError::kBadInput, "out of memory while answering " + command +
+                                              " (any answer on stdout is cut short)");
   } catch (const std::exception& e) {
     // The stream's failure is caught as what it derives from: libstdc++ throws a type
     // of its own, which a handler of std::ios_base::failure does not take in every ABI.
