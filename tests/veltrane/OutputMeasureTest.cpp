@@ -176,7 +176,8 @@ TEST(OutputMeasure, ShowBoundsItsOccurrenceCount) {
   // 21 levels of two shared instances: the last ones have 2^20 occurrences.
   std::vector<std::string> references;
   Links instances;
-  for (std::size_t level = 0; level <= 21; ++level) references.push_back("l" + std::to_string(level));
+  for (std::size_t level = 0; level <= 21; ++level)
+    references.push_back("l" + std::to_string(level));
   for (std::size_t level = 0; level < 21; ++level)
     for (const char* which : {".a", ".b"})
       instances.push_back({references[level] + which, references[level], references[level + 1]});

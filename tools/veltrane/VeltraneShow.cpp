@@ -23,7 +23,9 @@
 
 namespace {
 
-using Walk = std::function<void(const std::function<void(const VeltraneProductGraph::Path&)>&)>;
+// A walk that hands each occurrence path that it finds to found, in order.
+using Found = std::function<void(const VeltraneProductGraph::Path&)>;
+using Walk = std::function<void(const Found& found)>;
 
 // One answer, as a text cell (and lines of detail below it) and as JSON.
 struct Shown {
@@ -185,7 +187,7 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
     shown.json["bytes"] = written.bytes;
     return shown;
   }
-  shown.walk = [shared, matches](const std::function<void(const VeltraneProductGraph::Path&)>& found) {
+  shown.walk = [shared, matches](const Found& found) {
     shared->FindMatches(matches, [&found](const VeltraneProductGraph::Path& path) {
       found(path);
       return true;
@@ -221,8 +223,8 @@ void WriteMember(const Shown& shown, std::ostream& out) {
   }
   out << "{\n";
   for (auto it = shown.json.begin(); it != shown.json.end(); ++it)
-    out << "    " << VeltraneJson(it.key()).dump() << ": " << VeltraneJsonStream::Dump(it.value(), 4)
-        << ",\n";
+    out << "    " << VeltraneJson(it.key()).dump() << ": "
+        << VeltraneJsonStream::Dump(it.value(), 4) << ",\n";
   out << "    \"paths\": [";
   bool empty = true;
   shown.walk([&](const VeltraneProductGraph::Path& path) {
