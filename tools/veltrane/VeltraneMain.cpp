@@ -2,15 +2,16 @@
 // questions through the adapters that the example module installs, as the host would.
 //
 // Exit codes: 0 success, 1 a failure of the command or of a module, 2 bad input (the
-// command line, the file, an id, an answer that cannot be written to stdout), 3 a fatal
-// stop of the host. Every failure is one line
-// on stderr: "veltrane: error: ...".
+// command line, the file, an id, an answer that cannot be written to stdout, a structure
+// or answer too large for the memory at hand), 3 a fatal stop of the host. Every
+// failure is one line on stderr: "veltrane: error: ...".
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <optional>
 
 #include "KORHostError.h"
