@@ -211,6 +211,140 @@ TEST(HostileInput, StringsAndNumbersAreBounded) {
   }
 }
 
+// Between two strings or numbers the parser keeps every byte it reads: a run of
+// whitespace, literals or brackets ends the reading at the bound, at the byte past it,
+// however many lines it spans; one at the bound is read.
+TEST(HostileInput, RunsWithoutAStringOrNumberAreBounded) {
+  const std::size_t bound = PSJsonReader::kMaxToken;
+  std::string trues = "[";
+  std::string brackets = "[";
+  while (trues.size() < bound) trues += "true,";
+  while (brackets.size() < bound) brackets += "[],";
+  const std::string lines = std::string(1000, '\n') + std::string(bound, ' ');
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"spaces", "{" + std::string(bound, ' ') + "}", "t:1:16777217: more than 16 MiB"},
+      {"lines", R"({"format": )" + lines + "1}", "t:1001:16776215: more than 16 MiB"},
+      {"literals", R"({"x": )" + trues + "true]}", "t:1:16777221: more than 16 MiB"},
+      {"brackets", R"({"x": )" + brackets + "[]]}", "t:1:16777221: more than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string message = Refusal(c.text);
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message.substr(0, 300);
+    EXPECT_NE(message.find("MiB without a JSON string or number (whitespace, literals and "
+                           "brackets only)"),
+              std::string::npos)
+        << message.substr(0, 300);
+  }
+  // At the bound after a string, and again after the next one: read.
+  const std::string gap(bound - 1, ' ');
+  const ProductStructure read = PSJsonReader::Read(
+      R"({"format": "veltrane-product-structure/1",)" + gap + R"("root": "a",)" + gap +
+          R"("references": [{"id": "a"}]})",
+      "t");
+  EXPECT_EQ(read.root, "a");
+}
+
+// A value whose content no check reads is dropped as it is parsed, whatever it holds:
+// the faults are told as before, in the same order, and members named twice inside it
+// are still refused.
+TEST(HostileInput, ValuesNoCheckReadsAreDroppedAsTheyCome) {
+  // Each many times its size as JSON: 8 MiB of numbers, of arrays of strings, of
+  // members.
+  const std::size_t size = std::size_t{8} << 20;
+  std::string zeros = "[0";
+  while (zeros.size() < size) zeros += ",0";
+  zeros += "]";
+  std::string strings = "[\"\"";
+  while (strings.size() < size) strings += R"(,["x"])";
+  strings += "]";
+  std::string objects = R"({"a": )" + zeros + R"(, "b": [{"k": 1}, {"k": 2)";
+  for (std::size_t i = 0; objects.size() < 2 * size; ++i)
+    objects += R"(, "k)" + std::to_string(i) + R"(": [true])";
+  objects += "}]}";
+  const std::string none;
+  const std::string instance = kHead +
+                               R"("references": [{"id": "a"}, {"id": "b"}], "instances": [{"id":
+      "b.1", "father": "a", "reference": "b", "placement": )";
+  // The text of each case is prefix + value + suffix, made one at a time.
+  const struct {
+    const char* name;
+    std::string prefix;
+    const std::string& value;
+    std::string suffix;
+    const char* message;
+  } cases[] = {
+      {"unknown top-level members", R"({"x": )", zeros, R"(, "y": [], "z": {}})",
+       "t: missing \"format\" field (expected \"veltrane-product-structure/1\")"},
+      {"the first unknown name in order", kHead + R"("z": 1, "b": )", objects, R"(, "c": 1})",
+       "t: unknown member \"b\""},
+      {"after a faulty list", kHead + R"("references": [{"id": 1}], "x": )", strings, "}",
+       "t: unknown member \"x\""},
+      {"member of a list's object", kHead + R"("references": [{"id": "a", "x": )", objects, "}]}",
+       "t: references[0] (id \"a\"): unknown member \"x\""},
+      {"attribute", kHead + R"("references": [{"id": "a", "attributes": {"n": )", strings, "}}]}",
+       "t: references[0] (id \"a\"): attributes.n: expected a boolean, a number or a string, "
+       "found an array"},
+      {"id", kHead + R"("references": [{"id": )", objects, "}]}",
+       "t: references[0]: id: expected a string, found an object"},
+      {"object of a list", kHead + R"("references": [)", strings, "]}",
+       "t: references[0]: expected an object, found an array"},
+      {"rotation", instance + R"({"rotation": )", zeros, "}}]}",
+       "t: instances[0] (id \"b.1\"): placement.rotation: expected 9 numbers, found 4194304"},
+      {"translation", instance + R"({"translation": [0, 0, )", strings, "]}}]}",
+       "t: instances[0] (id \"b.1\"): placement.translation[2]: expected a number, found an "
+       "array"},
+      {"placement", instance, strings, "}]}",
+       "t: instances[0] (id \"b.1\"): placement: expected an object, found an array"},
+      {"member of the placement", instance + R"({"x": )", objects, "}}]}",
+       "t: instances[0] (id \"b.1\"): placement: unknown member \"x\""},
+      {"leftOut", kHead + R"("leftOut": ["a", )", zeros, "]}",
+       "t: leftOut[1]: expected a string, found an array"},
+      {"leftOut holding numbers", kHead + R"("leftOut": ["a", 1, )", zeros, "]}",
+       "t: leftOut[1]: expected a string, found a number"},
+      {"lengthUnit", kHead + R"("lengthUnit": {"name": "mm", "metres": 0.001, "x": )", objects,
+       "}}", "t: lengthUnit: unknown member \"x\""},
+      {"lengthUnit's name", kHead + R"("lengthUnit": {"name": )", strings, R"(, "metres": 1}})",
+       "t: lengthUnit.name: expected a string, found an array"},
+      {"root", R"({"format": "veltrane-product-structure/1", "root": )", objects, "}",
+       "t: root: expected a string, found an object"},
+      {"a list that is no array", kHead + R"("instances": )", objects, "}",
+       "t: instances: expected an array, found an object"},
+      {"format", R"({"format": )", zeros, "}",
+       "t: unsupported format (an array of more than 64 KiB) (expected "
+       "\"veltrane-product-structure/1\")"},
+      {"format of less", R"({"format": [0, {"b": [1], "a": 2}]})", none, "",
+       "t: unsupported format [0,{\"a\":2,\"b\":[1]}] (expected "
+       "\"veltrane-product-structure/1\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(c.prefix + c.value + c.suffix), c.message);
+  }
+  // A member named twice inside a dropped value, after much of it, is still refused.
+  const std::string twice = R"(, "k": [1], "k": 2})";
+  const struct {
+    const char* name;
+    std::string prefix;
+    std::string suffix;
+  } duplicates[] = {
+      {"top level", R"({"x": {"a": )", twice + "}"},
+      {"list's object", kHead + R"("references": [{"id": "a", "x": [{"a": )", twice + "]}]}"},
+      {"format", R"({"format": [{"a": )", twice + "]}"},
+  };
+  for (const auto& c : duplicates) {
+    SCOPED_TRACE(c.name);
+    const std::string message = Refusal(c.prefix + zeros + c.suffix);
+    EXPECT_NE(message.find(": malformed JSON: the member \"k\" appears twice in one object"),
+              std::string::npos)
+        << message.substr(0, 300);
+  }
+}
+
 // A message quotes a bounded excerpt of what it names, however long that is.
 TEST(HostileInput, MessagesQuoteBoundedExcerpts) {
   const std::string huge(1000000, 'x');

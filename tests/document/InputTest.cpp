@@ -147,6 +147,38 @@ TEST_F(InputTest, AnEndlessStringFromAPipeEndsAtTheStringBound) {
   endless.join();
 }
 
+// Endless whitespace from a pipe, which the parser would keep whole, ends the reading
+// at the same bound, just past it.
+TEST_F(InputTest, EndlessWhitespaceFromAPipeEndsAtTheBound) {
+  const std::string fifo = (_folder / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  signal(SIGPIPE, SIG_IGN);
+  std::thread endless([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    const std::string head = "{\"format\":";
+    const std::string blanks = std::string(4095, ' ') + "\n";
+    if (write(fd, head.data(), head.size()) > 0)
+      while (write(fd, blanks.data(), blanks.size()) > 0) {
+      }
+    close(fd);
+  });
+  {
+    PSInput input = PSInput::OpenFile(fifo);
+    try {
+      PSJsonReader::Read(input, "pipe");
+      ADD_FAILURE() << "read";
+    } catch (const ProductStructureError& e) {
+      // After the key's closing quote, ':' and 4096 lines of 4096 bytes: the byte past
+      // the bound ends line 4096.
+      EXPECT_EQ(std::string(e.what()),
+                "pipe:4096:4096: more than 16 MiB without a JSON string or number (whitespace, "
+                "literals and brackets only)");
+    }
+    EXPECT_LE(input.Offset(), PSJsonReader::kMaxToken + 11);
+  }
+  endless.join();
+}
+
 // A device of endless bytes ends the reading at its first byte.
 TEST_F(InputTest, ADeviceOfZerosEndsAtOnce) {
   PSInput input = PSInput::OpenFile("/dev/zero");

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -109,14 +110,20 @@ double Number(const Json& value, const Place& place) {
   return number;
 }
 
+// The numbers of an array that the reader counted but did not keep, by array.
+using Dropped = std::map<const Json*, std::size_t>;
+
 template <std::size_t N>
-void Numbers(const Json& object, const char* key, std::array<double, N>& out, const Place& place) {
+void Numbers(const Json& object, const char* key, std::array<double, N>& out,
+             const Dropped& dropped, const Place& place) {
   auto it = object.find(key);
   if (it == object.end()) return;
   const Place here = place.Member(key);
   Expect(*it, Json::value_t::array, "an array", here);
-  if (it->size() != N)
-    here.Fail("expected " + std::to_string(N) + " numbers, found " + std::to_string(it->size()));
+  const auto gone = dropped.find(&*it);
+  const std::size_t size = it->size() + (gone == dropped.end() ? 0 : gone->second);
+  if (size != N)
+    here.Fail("expected " + std::to_string(N) + " numbers, found " + std::to_string(size));
   for (std::size_t i = 0; i < N; ++i) out[i] = Number((*it)[i], here.Element(i));
 }
 
@@ -201,8 +208,8 @@ const char* const kListNames[kLists] = {"references", "instances", "representati
 
 // Reads one object of a list into the structure.
 void ReadElement(List list, const Json& json, std::size_t index,
-                 const std::set<std::string>& tooLarge, const std::string& origin,
-                 ProductStructure& structure) {
+                 const std::set<std::string>& tooLarge, const Dropped& dropped,
+                 const std::string& origin, ProductStructure& structure) {
   const Place at = Place{origin, kListNames[list], "", ""}.Element(index);
   switch (list) {
     case kReferences: {
@@ -224,8 +231,8 @@ void ReadElement(List list, const Json& json, std::size_t index,
         const Place here = place.Member("placement");
         Expect(*placement, Json::value_t::object, "an object", here);
         CheckMembers(*placement, here, {"rotation", "translation"});
-        Numbers(*placement, "rotation", instance.placement.rotation, here);
-        Numbers(*placement, "translation", instance.placement.translation, here);
+        Numbers(*placement, "rotation", instance.placement.rotation, dropped, here);
+        Numbers(*placement, "translation", instance.placement.translation, dropped, here);
       }
       structure.instances.push_back(std::move(instance));
       break;
@@ -269,7 +276,10 @@ std::string ParseReason(const char* what) {
 // The bytes of the token being read, as the parser gets them: a string (from its
 // opening quote to its closing one) or a number (a run of its characters) ends the
 // reading once it passes PSJsonReader::kMaxToken bytes, since the parser would
-// otherwise hold it whole, however long a pipe makes it.
+// otherwise hold it whole, however long a pipe makes it. The parser also keeps every
+// byte it reads after a string or a number until the next one starts (whitespace,
+// literals, brackets), so a run of those ends the reading at the same bound: what it
+// holds stays below twice the bound.
 class TokenBound {
  public:
   TokenBound(const PSInput& input, const std::string& origin) : _input(input), _origin(origin) {}
@@ -282,6 +292,8 @@ class TokenBound {
         } else if (c == '-' || (c >= '0' && c <= '9')) {
           Start(State::Number);
           Count();
+        } else if (++_between > PSJsonReader::kMaxToken) {
+          NoToken();
         }
         return;
       case State::Number:
@@ -314,6 +326,7 @@ class TokenBound {
     _state = state;
     _start = _input.Offset();
     _length = 0;
+    _between = 0;
   }
   void Count() {
     if (++_length > PSJsonReader::kMaxToken) TooLong();
@@ -327,12 +340,22 @@ class TokenBound {
                                 " longer than " + std::to_string(PSJsonReader::kMaxToken >> 20) +
                                 " MiB, the most that one JSON string or number may hold");
   }
+  [[noreturn]] void NoToken() const {
+    // The run may hold any number of lines: the message names the byte that passes the
+    // bound, which was just read.
+    const auto position = _input.Position(_input.Offset());
+    throw ProductStructureError(
+        _origin + ":" + std::to_string(position.first) + ":" + std::to_string(position.second) +
+        ": more than " + std::to_string(PSJsonReader::kMaxToken >> 20) +
+        " MiB without a JSON string or number (whitespace, literals and brackets only)");
+  }
 
   const PSInput& _input;
   const std::string& _origin;
   State _state = State::Outside;
   std::uint64_t _start = 0;
   std::size_t _length = 0;
+  std::size_t _between = 0;  // bytes outside strings and numbers since the last one
 };
 
 // The input as the iterator pair that nlohmann's parser reads from.
@@ -360,10 +383,45 @@ class InputIterator {
   TokenBound* _bound;
 };
 
+// The top-level members of the format; any other is refused.
+const char* const kTopMembers[] = {"format",     "root",
+                                   "lengthUnit", "references",
+                                   "instances",  "representationReferences",
+                                   "representationInstances", "leftOut"};
+
+// The names of the members inside an object of a list or of the length unit that decide
+// what of a value is kept, found by one comparison (this runs for every member).
+enum class Name { Other, Scalar, Metres, Attributes, Placement, Rotation, Translation };
+Name NameOf(const std::string& key) {
+  auto is = [&key](const char* name) { return key.compare(name) == 0; };
+  switch (key.size()) {
+    case 2:
+      return is("id") ? Name::Scalar : Name::Other;
+    case 4:
+      return is("name") || is("type") ? Name::Scalar : Name::Other;
+    case 6:
+      return is("father") ? Name::Scalar : is("metres") ? Name::Metres : Name::Other;
+    case 8:
+      return is("rotation") ? Name::Rotation : Name::Other;
+    case 9:
+      return is("reference") ? Name::Scalar : is("placement") ? Name::Placement : Name::Other;
+    case 10:
+      return is("attributes") ? Name::Attributes : Name::Other;
+    case 11:
+      return is("translation") ? Name::Translation : Name::Other;
+    default:
+      return Name::Other;
+  }
+}
+
 // The parser's events, turned into the document: the top-level members other than the
 // four lists are kept as JSON (they are small), each object of a list is built as JSON,
-// read into the structure and dropped. Malformed JSON, a member named twice in one
-// object and nesting beyond the limit end the reading at once. A fault of a list's
+// read into the structure and dropped. Only what the checks read is kept: a value whose
+// content no check reads (an unknown member's, a container where the format wants a
+// string, ...) is kept as an empty value of its type, or not at all, and its events are
+// dropped as they come, so that memory stays bounded by the document whatever such a
+// value holds. Malformed JSON, a member named twice in one object (also inside dropped
+// values) and nesting beyond the limit end the reading at once. A fault of a list's
 // object is kept and the reading goes on, so that the faults are reported in the
 // order of the format's rules (format, members, root, unit, then the lists in order)
 // wherever in the file the members stand.
@@ -381,7 +439,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     // An integer beyond 64 bits comes as a real; remembered where it matters, in an
     // attribute of a list's object: {"attributes": {"name": 18446744073709551616}}.
     if (text.find_first_of(".eE") == string_t::npos && _where == Where::Element &&
-        _open.size() == 2 && _open[0]->is_object() && _keys[0] == "attributes" &&
+        _skipDepth == 0 && _open.size() == 2 && _open[0]->is_object() && _keys[0] == "attributes" &&
         _open[1]->is_object())
       _tooLarge.insert(_keys[1]);
     return Scalar(Json(value));
@@ -395,8 +453,16 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   bool end_array() override { return Close(); }
 
   bool key(string_t& key) override {
+    if (_skipDepth > 0) {
+      if (!_skipKeys.back().insert(key).second) Duplicate(key);
+      return true;
+    }
     if (_where == Where::Top) {
       if (!_topKeys.insert(key).second) Duplicate(key);
+      _topKnown = false;
+      for (const char* known : kTopMembers) _topKnown = _topKnown || key == known;
+      // Only the first unknown name in the order of names is told.
+      if (!_topKnown && (!_unknownTop || key < *_unknownTop)) _unknownTop = key;
       _topKey = std::move(key);
       return true;
     }
@@ -404,6 +470,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     auto [it, added] = members.emplace(key, nullptr);
     if (!added) Duplicate(key);
     _slots.back() = &it->second;
+    _names[_open.size() - 1] = NameOf(key);
     _keys[_open.size() - 1] = std::move(key);
     return true;
   }
@@ -433,11 +500,13 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     if (!format->is_string() || format->get<std::string>() != PSJsonReader::kFormat)
       throw ProductStructureError(_origin + ": unsupported format " +
                                   (format->is_string() ? PSText::Quoted(format->get<std::string>())
-                                                       : PSText::Excerpt(format->dump())) +
+                                   : _formatCut
+                                       ? std::string("(") + TypeName(*format) + " of more than " +
+                                             std::to_string(kKeptFormat >> 10) + " KiB)"
+                                       : PSText::Excerpt(format->dump())) +
                                   " (expected \"" + std::string(PSJsonReader::kFormat) + "\")");
-    CheckMembers(_top, root,
-                 {"format", "root", "lengthUnit", "references", "instances",
-                  "representationReferences", "representationInstances", "leftOut"});
+    // _top holds the known members only; the unknown ones were named as they came.
+    if (_unknownTop) root.Fail("unknown member " + PSText::Quoted(*_unknownTop));
     _structure.root = RequiredString(_top, "root", root);
     auto unit = _top.find("lengthUnit");
     if (unit != _top.end()) {
@@ -475,6 +544,74 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     Element,  // inside an object of a list (built in _element)
     End,      // after the top-level value
   };
+  // What becomes of a value inside a top-level member or a list's object.
+  enum class Need {
+    Keep,         // built as JSON: the checks read it
+    Placeholder,  // an empty value of its type (a string "", an array []): only its type
+                  // is read, or only its member's name
+    Drop,         // left out of its array (counted in _dropped within a list's object)
+  };
+  // A format that is no string is quoted in its message; from so many bytes on, the
+  // rest of it is dropped and the message tells its type.
+  static constexpr std::uint64_t kKeptFormat = std::uint64_t{64} << 10;
+
+  // What becomes of value, which starts now at the innermost open container of the
+  // value being built, by the member it belongs to.
+  Need Needed(const Json& value) {
+    const bool container = value.is_structured();
+    const std::size_t depth = _open.size();
+    if (_where == Where::Element) {
+      switch (depth) {
+        case 0:  // the object itself
+          return value.is_object() ? Need::Keep : Need::Placeholder;
+        case 1:
+          if (_names[0] == Name::Attributes || _names[0] == Name::Placement)
+            return value.is_object() ? Need::Keep : Need::Placeholder;
+          return _names[0] == Name::Scalar && !container ? Need::Keep : Need::Placeholder;
+        case 2:  // an attribute, or a member of the placement
+          if (_names[0] == Name::Attributes) return container ? Need::Placeholder : Need::Keep;
+          if (_names[1] == Name::Rotation || _names[1] == Name::Translation)
+            return value.is_array() ? Need::Keep : Need::Placeholder;
+          return Need::Placeholder;
+        default: {  // a number of the rotation or the translation: one more than it
+                    // holds is counted only
+          const std::size_t most = _names[1] == Name::Rotation ? 9 : 3;
+          if (_open.back()->size() >= most) return Need::Drop;
+          return container ? Need::Placeholder : Need::Keep;
+        }
+      }
+    }
+    if (!_topKnown) return Need::Placeholder;
+    if (_topKey == "format") {
+      if (depth > 0 && (_formatCut || _input.Offset() - _memberStart > kKeptFormat)) {
+        _formatCut = true;
+        return _open.back()->is_array() ? Need::Drop : Need::Placeholder;
+      }
+      return Need::Keep;
+    }
+    if (depth == 0) {
+      if (_topKey == "lengthUnit") return value.is_object() ? Need::Keep : Need::Placeholder;
+      if (_topKey == "leftOut") return value.is_array() ? Need::Keep : Need::Placeholder;
+      return Need::Placeholder;  // root, or a list that is no array
+    }
+    if (_topKey == "lengthUnit")
+      return !container && (_keys[0] == "name" || _names[0] == Name::Metres) ? Need::Keep
+                                                                            : Need::Placeholder;
+    // An element of leftOut: the strings up to the first other value, which is refused.
+    if (_leftOutFault) return Need::Drop;
+    if (!value.is_string()) _leftOutFault = true;
+    return container ? Need::Placeholder : Need::Keep;
+  }
+
+  // The value being built is complete.
+  void ValueDone() {
+    if (_where == Where::Member) {
+      _where = Where::Top;
+    } else {
+      _where = Where::List;
+      ElementDone();
+    }
+  }
 
   [[noreturn]] void Fail(std::uint64_t offset, const std::string& what) const {
     const auto position = _input.Position(offset);
@@ -498,13 +635,14 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   }
 
   bool Scalar(Json value) {
+    if (_skipDepth > 0) return true;
     switch (_where) {
       case Where::Start:
         _topType = value.type();
         _where = Where::End;
         return true;
       case Where::Top:
-        _top[_topKey] = std::move(value);
+        if (_topKnown) _top[_topKey] = std::move(value);
         return true;
       case Where::List:
         _element = std::move(value);
@@ -512,7 +650,17 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
         return true;
       case Where::Member:
       case Where::Element:
-        *Slot() = std::move(value);
+        switch (Needed(value)) {
+          case Need::Keep:
+            *Slot() = std::move(value);
+            break;
+          case Need::Placeholder:
+            *Slot() = value.is_string() ? Json("") : std::move(value);
+            break;
+          case Need::Drop:
+            if (_where == Where::Element) ++_dropped[_open.back()];
+            break;
+        }
         return true;
       case Where::End:
         break;
@@ -539,12 +687,12 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
             }
         }
         _where = Where::Member;
-        _target = &_top[_topKey];
+        _target = _topKnown ? &_top[_topKey] : &_unknown;
+        _memberStart = _input.Offset();
         break;
       case Where::List:
         _where = Where::Element;
         _target = &_element;
-        _tooLarge.clear();
         break;
       case Where::Member:
       case Where::Element:
@@ -554,19 +702,42 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     }
     // The top-level object, and a list's array, are two levels.
     const std::size_t base = _where == Where::Member ? 1 : 2;
-    if (base + _open.size() + 1 > PSJsonReader::kMaxNesting)
+    if (base + _open.size() + _skipDepth + 1 > PSJsonReader::kMaxNesting)
       Fail(_input.Offset() > 0 ? _input.Offset() - 1 : 0,
            "values nest deeper than " + std::to_string(PSJsonReader::kMaxNesting) +
                " arrays and objects");
+    // A dropped value's containers: only their keys are kept, to refuse a member named
+    // twice, and only while they are open.
+    const Need need = _skipDepth > 0 ? Need::Drop : Needed(container);
+    if (need != Need::Keep) {
+      if (_skipDepth == 0) {
+        if (need == Need::Placeholder)
+          *Slot() = std::move(container);
+        else if (_where == Where::Element)
+          ++_dropped[_open.back()];
+      }
+      ++_skipDepth;
+      _skipKeys.emplace_back();
+      return true;
+    }
     Json* slot = Slot();
     *slot = std::move(container);
     _open.push_back(slot);
     _slots.push_back(nullptr);
-    if (_keys.size() < _open.size()) _keys.resize(_open.size());
+    if (_keys.size() < _open.size()) {
+      _keys.resize(_open.size());
+      _names.resize(_open.size());
+    }
     return true;
   }
 
   bool Close() {
+    if (_skipDepth > 0) {
+      --_skipDepth;
+      _skipKeys.pop_back();
+      if (_skipDepth == 0 && _open.empty()) ValueDone();
+      return true;
+    }
     switch (_where) {
       case Where::Top:
         _where = Where::End;
@@ -578,13 +749,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
       case Where::Element:
         _open.pop_back();
         _slots.pop_back();
-        if (!_open.empty()) return true;
-        if (_where == Where::Member) {
-          _where = Where::Top;
-        } else {
-          _where = Where::List;
-          ElementDone();
-        }
+        if (_open.empty()) ValueDone();
         return true;
       case Where::Start:
       case Where::End:
@@ -598,13 +763,15 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   void ElementDone() {
     if (!_fault || _fault->first > _list) {
       try {
-        ReadElement(_list, _element, _index, _tooLarge, _origin, _structure);
+        ReadElement(_list, _element, _index, _tooLarge, _dropped, _origin, _structure);
       } catch (const ProductStructureError& e) {
         _fault.emplace(_list, e.what());
       }
     }
     ++_index;
     _element = Json();
+    _tooLarge.clear();
+    _dropped.clear();
     if (_progress && _input.Offset() >= _nextProgress) {
       _progress(_input.Offset(), _input.Size());
       _nextProgress = _input.Offset() + (std::uint64_t{1} << 20);
@@ -622,10 +789,17 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   Json _top = Json::object();
   std::set<std::string> _topKeys;
   std::string _topKey;
+  bool _topKnown = false;                  // _topKey is a member of the format
+  std::optional<std::string> _unknownTop;  // the first unknown top-level name, in order
+  Json _unknown;                           // where an unknown member's value goes (empty)
+  std::uint64_t _memberStart = 0;          // the offset of a top-level member's value
+  bool _formatCut = false;                 // the format's value was dropped in part
+  bool _leftOutFault = false;              // leftOut holds a value that is no string
   List _list = kReferences;
   std::size_t _index = 0;
   Json _element;
   std::set<std::string> _tooLarge;
+  Dropped _dropped;
   std::optional<std::pair<int, std::string>> _fault;
 
   // The value being built: where its root goes, its open containers, the slot of the
@@ -634,6 +808,10 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   std::vector<Json*> _open;
   std::vector<Json*> _slots;
   std::vector<std::string> _keys;
+  std::vector<Name> _names;  // what each of _keys names
+  // The containers of a dropped value that are open, and the keys of each.
+  std::size_t _skipDepth = 0;
+  std::vector<std::set<std::string>> _skipKeys;
 };
 
 }  // namespace

@@ -7,8 +7,10 @@
 //
 // It reads in one pass over the input, holding one object of the four lists at a time
 // as JSON, so that time and memory grow with the size of the file and the document
-// alone; values nest at most kMaxNesting deep, and a string or a number holds at most
-// kMaxToken bytes. Stateless; safe to call from several
+// alone (a value that no check reads, such as an unknown member's, is dropped as it is
+// parsed); values nest at most kMaxNesting deep, a string or a number holds at most
+// kMaxToken bytes, and so does a run of whitespace, literals and brackets between two
+// of them. Stateless; safe to call from several
 // threads (on different inputs).
 #pragma once
 
