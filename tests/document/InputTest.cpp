@@ -117,66 +117,52 @@ TEST_F(InputTest, APipeIsReadWholeAndBounded) {
   endless.join();
 }
 
-// An endless string from a pipe ends the reading at the bound of one string, long
-// before the bound of the whole input.
-TEST_F(InputTest, AnEndlessStringFromAPipeEndsAtTheStringBound) {
-  const std::string fifo = (_folder / "pipe").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+// Endless input from a pipe ends the reading just past the bound of one token, long
+// before the bound of the whole input: an endless string, and endless whitespace, which
+// the parser would keep whole.
+TEST_F(InputTest, EndlessInputFromAPipeEndsAtTheTokenBound) {
+  const struct {
+    const char* name;
+    std::string head;   // written once
+    std::string chunk;  // then written for ever
+    const char* message;
+    std::size_t past;  // how far past the bound the reading may get
+  } cases[] = {
+      {"string", "{\"format\": \"", std::string(4096, 'x'),
+       "pipe:1:12: a string longer than 16 MiB, the most that one JSON string or number may "
+       "hold",
+       12},
+      // After the key's closing quote, ':' and 4096 lines of 4096 bytes: the byte past the
+      // bound ends line 4096.
+      {"whitespace", "{\"format\":", std::string(4095, ' ') + "\n",
+       "pipe:4096:4096: more than 16 MiB without a JSON string or number (whitespace, "
+       "literals and brackets only)",
+       11},
+  };
   signal(SIGPIPE, SIG_IGN);
-  std::thread endless([&] {
-    const int fd = open(fifo.c_str(), O_WRONLY);
-    const std::string head = "{\"format\": \"";
-    const std::string letters(4096, 'x');
-    if (write(fd, head.data(), head.size()) > 0)
-      while (write(fd, letters.data(), letters.size()) > 0) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string fifo = (_folder / c.name).string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread endless([&] {
+      const int fd = open(fifo.c_str(), O_WRONLY);
+      if (write(fd, c.head.data(), c.head.size()) > 0)
+        while (write(fd, c.chunk.data(), c.chunk.size()) > 0) {
+        }
+      close(fd);
+    });
+    {
+      PSInput input = PSInput::OpenFile(fifo);
+      try {
+        PSJsonReader::Read(input, "pipe");
+        ADD_FAILURE() << "read";
+      } catch (const ProductStructureError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
       }
-    close(fd);
-  });
-  {
-    PSInput input = PSInput::OpenFile(fifo);
-    try {
-      PSJsonReader::Read(input, "pipe");
-      ADD_FAILURE() << "read";
-    } catch (const ProductStructureError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "pipe:1:12: a string longer than 16 MiB, the most that one JSON string or "
-                "number may hold");
+      EXPECT_LE(input.Offset(), PSJsonReader::kMaxToken + c.past);
     }
-    EXPECT_LE(input.Offset(), PSJsonReader::kMaxToken + 12);
+    endless.join();
   }
-  endless.join();
-}
-
-// Endless whitespace from a pipe, which the parser would keep whole, ends the reading
-// at the same bound, just past it.
-TEST_F(InputTest, EndlessWhitespaceFromAPipeEndsAtTheBound) {
-  const std::string fifo = (_folder / "pipe").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  signal(SIGPIPE, SIG_IGN);
-  std::thread endless([&] {
-    const int fd = open(fifo.c_str(), O_WRONLY);
-    const std::string head = "{\"format\":";
-    const std::string blanks = std::string(4095, ' ') + "\n";
-    if (write(fd, head.data(), head.size()) > 0)
-      while (write(fd, blanks.data(), blanks.size()) > 0) {
-      }
-    close(fd);
-  });
-  {
-    PSInput input = PSInput::OpenFile(fifo);
-    try {
-      PSJsonReader::Read(input, "pipe");
-      ADD_FAILURE() << "read";
-    } catch (const ProductStructureError& e) {
-      // After the key's closing quote, ':' and 4096 lines of 4096 bytes: the byte past
-      // the bound ends line 4096.
-      EXPECT_EQ(std::string(e.what()),
-                "pipe:4096:4096: more than 16 MiB without a JSON string or number (whitespace, "
-                "literals and brackets only)");
-    }
-    EXPECT_LE(input.Offset(), PSJsonReader::kMaxToken + 11);
-  }
-  endless.join();
 }
 
 // A device of endless bytes ends the reading at its first byte.
