@@ -428,6 +428,13 @@ run dash-unknown 2 "unknown option \"-p\" (an id or value that begins with '-' g
 run dash-set 0 "" "$veltrane" set -f dash.json -o dash-set.json --create -- -p V_x -v
 grep -q '"V_x": "-v"' dash-set.json || fail "dash-set: the value was not written: $(cat dash-set.json)"
 
+# --- A real attribute shows as it is ------------------------------------------------
+# Not snapped to a whole number as placements are.
+for value in 1e-300 2.0000000001 -0.5; do
+  run "real-$value-set" 0 "" "$veltrane" set chassis V_mass "$value" -o "real-$value.json"
+  run "real-$value-show" 0 "V_mass=$value," "$veltrane" show chassis -f "real-$value.json"
+done
+
 # --- A depth is a decimal number of levels -----------------------------------------
 # Leading zeros change nothing: on a chain of 12 levels 010 is ten levels, not eight.
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "KORPSObject.h"
 #include "PSText.h"
@@ -93,8 +94,16 @@ std::string VeltraneFormat::Value(const KORPSValue& value) {
       return value.boolean ? "true" : "false";
     case KORPSValue::Integer:
       return std::to_string(value.integer);
-    case KORPSValue::Real:
-      return Number(value.real);
+    case KORPSValue::Real: {
+      // The value itself, in its shortest text that reads back the same: not snapped to
+      // a whole number as placements are, so 1e-300 stays 1e-300.
+      char text[32];
+      for (int digits = 9;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value.real);
+        if (digits == 17 || std::strtod(text, nullptr) == value.real) break;
+      }
+      return text;
+    }
     case KORPSValue::String:
       break;
   }

@@ -31,8 +31,9 @@ class VeltraneFormat {
   static VeltraneJson PlacementJson(const KORMathTransformation& placement);
   // {"name": ..., "metres": ...}, or null when the file states no unit.
   static VeltraneJson LengthUnitJson(const PSLengthUnit& unit);
-  // An attribute value: true/false, the number, or the string in double quotes, escaped
-  // as Text escapes, with '"' and '\' too.
+  // An attribute value: true/false, the number (a real in its shortest form that reads
+  // back the same), or the string in double quotes, escaped as Text escapes, with '"'
+  // and '\' too.
   static std::string Value(const KORPSValue& value);
   static VeltraneJson ValueJson(const KORPSValue& value);
   // A size for a message: "6.1 GiB (6549504000 bytes)" (tenths cut, not rounded, so that
