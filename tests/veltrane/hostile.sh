@@ -81,6 +81,17 @@ doubling() {
       printf "%s{\"id\": \"i%d.%d\", \"father\": \"r%d\", \"reference\": \"r%d\"}", i || k ? "," : "", i, k, i, i + 1
   printf "]}\n" }'
 }
+# A chain of n references r0 .. rn, each (but the last) holding one instance i1 .. in of
+# the next: one occurrence per level.
+chain() {
+  awk -v n="$1" -v format="$format" 'BEGIN {
+  printf "{%s, \"root\": \"r0\", \"references\": [{\"id\": \"r0\"}", format
+  for (i = 1; i <= n; i++) printf ",\n{\"id\": \"r%d\"}", i
+  printf "],\n\"instances\": ["
+  for (i = 1; i <= n; i++)
+    printf "%s{\"id\": \"i%d\", \"father\": \"r%d\", \"reference\": \"r%d\"}", (i > 1 ? ",\n" : ""), i, i - 1, i
+  printf "]}\n" }'
+}
 doubling 40 >doubling.json
 doubling 70 >doubling70.json
 { printf '{"format": '; repeat '[' 100000; repeat ']' 100000; printf '}\n'; } >deep-format.json
@@ -252,13 +263,7 @@ run lone-backslash 2 'the occurrence path "a\" ends in a lone backslash' \
 # occurrences: its tree would write about 10 GB of indentation (its JSON 89 GB of
 # paths), and its matches' paths 35 GB. Measured on the graph before anything is
 # written, each is refused in one line that says how much; a part of it is written.
-awk -v n=100000 -v format="$format" 'BEGIN {
-  printf "{%s, \"root\": \"r0\", \"references\": [{\"id\": \"r0\"}", format
-  for (i = 1; i <= n; i++) printf ",\n{\"id\": \"r%d\"}", i
-  printf "],\n\"instances\": ["
-  for (i = 1; i <= n; i++)
-    printf "%s{\"id\": \"i%d\", \"father\": \"r%d\", \"reference\": \"r%d\"}", (i > 1 ? ",\n" : ""), i, i - 1, i
-  printf "]}\n" }' >chain.json
+chain 100000 >chain.json
 run chain-tree 2 "the tree would write at least 9.3 GiB (10004855588 bytes) in its 100000 occurrences, more than 1.0 GiB (the most that tree writes unless given --all)" \
   "$veltrane" tree -f chain.json
 run chain-tree-json 2 "the tree would write at least 82.8 GiB (89010744068 bytes) in its 100000 occurrences" \
@@ -437,13 +442,7 @@ done
 
 # --- A depth is a decimal number of levels -----------------------------------------
 # Leading zeros change nothing: on a chain of 12 levels 010 is ten levels, not eight.
-{
-  printf '{%s, "root": "c0", "references": [{"id": "c0"}' "$format"
-  for i in $(seq 1 12); do printf ', {"id": "c%d"}' "$i"; done
-  printf '], "instances": [{"id": "u1", "father": "c0", "reference": "c1"}'
-  for i in $(seq 2 12); do printf ', {"id": "u%d", "father": "c%d", "reference": "c%d"}' "$i" $((i - 1)) "$i"; done
-  printf ']}\n'
-} >chain12.json
+chain 12 >chain12.json
 "$veltrane" tree --depth 10 -f chain12.json >depth-10.out 2>&1
 [ "$(wc -l <depth-10.out)" = 11 ] || fail "depth-10: $(wc -l <depth-10.out) lines, wanted 11"
 for given in 010 0010; do

@@ -110,21 +110,23 @@ std::string PSFile::Target(const std::string& path) {
 }
 
 void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
+  // Messages name the path as an excerpt: it may be as long as the system allows.
+  const std::string shown = PSText::Path(path);
   std::error_code ec;
   const fs::file_status status = fs::status(fs::u8path(path), ec);
   if (fs::is_directory(status))
-    throw ProductStructureError(PSText::Path(path) + ": cannot write: it is a directory");
+    throw ProductStructureError(shown + ": cannot write: it is a directory");
   // A device or a pipe (/dev/null, a FIFO) is written into: replacing it by a file
   // would destroy it.
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     std::FILE* device = std::fopen(path.c_str(), "wb");
-    if (!device) throw ProductStructureError(PSText::Path(path) + ": cannot write: " + Reason());
+    if (!device) throw ProductStructureError(shown + ": cannot write: " + Reason());
     bool ok =
         std::fwrite(text.data(), 1, text.size(), device) == text.size() && std::fflush(device) == 0;
     const std::string reason = ok ? std::string() : Reason();
     if (std::fclose(device) != 0 && ok) ok = false;
     if (!ok)
-      throw ProductStructureError(PSText::Path(path) +
+      throw ProductStructureError(shown +
                                   ": cannot write: " + (reason.empty() ? Reason() : reason));
     return;
   }
@@ -132,7 +134,7 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   // names is replaced or made, the link stays.
   const fs::path target = fs::u8path(Target(path));
   if (fs::is_directory(target, ec))
-    throw ProductStructureError(PSText::Path(path) + ": cannot write: it is a directory");
+    throw ProductStructureError(shown + ": cannot write: it is a directory");
   // A name of this process and call, beside the target so that the rename stays on one
   // file system.
   static std::atomic<unsigned> counter{0};
@@ -144,7 +146,7 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   // it uncovered only in between; a name that was taken already is never removed.
   PSInterruptCleanup cleanup(temporary.u8string());
   std::FILE* file = CreateNew(temporary.u8string());
-  if (!file) throw ProductStructureError(PSText::Path(path) + ": cannot write: " + Reason());
+  if (!file) throw ProductStructureError(shown + ": cannot write: " + Reason());
   cleanup.Arm();
   std::string reason;
   bool ok = KeepOwner(file, target, reason);
@@ -158,7 +160,7 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   }
   if (!ok) {
     fs::remove(temporary, ec);
-    throw ProductStructureError(PSText::Path(path) + ": cannot write: " + reason);
+    throw ProductStructureError(shown + ": cannot write: " + reason);
   }
   // The replaced file keeps its permissions (a private file stays private).
   const fs::file_status existing = fs::status(target, ec);
@@ -169,6 +171,6 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   if (ec) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    throw ProductStructureError(PSText::Path(path) + ": cannot write: " + ec.message());
+    throw ProductStructureError(shown + ": cannot write: " + ec.message());
   }
 }

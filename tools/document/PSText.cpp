@@ -152,19 +152,7 @@ std::string Excerpted(const std::string& text, bool quotes) {
 
 }  // namespace
 
-std::string PSText::Escaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  Escape(text, nullptr, out);
-  return out;
-}
-
-std::string PSText::InQuotes(const std::string& text) {
-  std::string out = "\"";
-  out.reserve(text.size() + 2);
-  Escape(text, "\"", out);
-  return out + '"';
-}
+std::string PSText::InQuotes(const std::string& text) { return '"' + Escaped(text, "\"") + '"'; }
 
 std::string PSText::Escaped(const std::string& text, const char* also) {
   std::string out;

@@ -19,12 +19,12 @@ class PSText {
   // the bidirectional controls (U+061C, U+200E, U+200F, U+202A..U+202E,
   // U+2066..U+2069); \xHH for each byte that is no UTF-8 character. Everything else is
   // kept as it is, so that the result is valid UTF-8.
-  static std::string Escaped(const std::string& text);
+  // With also, '\' and each character of also (no letter or digit) are written with a
+  // backslash before them too (also "/": a/b\c as a\/b\\c), so that Unescape reads the
+  // text back.
+  static std::string Escaped(const std::string& text, const char* also = nullptr);
   // text escaped, with '"' and '\' too, in double quotes, whole: an attribute value.
   static std::string InQuotes(const std::string& text);
-  // Escaped, with '\' and each character of also written with a backslash before it too
-  // (also "/": a/b\c as a\/b\\c), so that Unescape reads the text back.
-  static std::string Escaped(const std::string& text, const char* also);
   // Reads back what Escaped wrote, with any also: \n, \r, \t, \xHH (the byte HH),
   // \uHHHH (the character U+HHHH in UTF-8), and a backslash before a character that is
   // no letter or digit stands for that character. Answers false for any other escape or

@@ -97,7 +97,7 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
     VeltraneProductGraph::Measure measure;
     measure.step = [&](const VeltraneProductGraph::Child& child) -> std::uint64_t {
       return json ? VeltraneJsonStream::Element(child.id)
-                  : VeltraneOccurrence::Step(child.id).size() + 1;
+                  : VeltraneOccurrence::StepBytes(child.id);
     };
     measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
       if (!matches(child)) return {};

@@ -84,11 +84,10 @@ std::string CommandOf(int argc, char** argv) {
 // An empty name names no file: refused before anything is read or written, so that
 // `-f "$FILE"` with FILE unset does not open the sample and `-o "$OUT"` writes nowhere
 // unasked. (Without -f the command opens the sample.)
+std::string EmptyName(const char* instead) { return std::string("the name is empty; ") + instead; }
 CLI::Validator NamesAFile(const char* instead) {
   return CLI::Validator(
-      [instead](std::string& name) {
-        return name.empty() ? std::string("the name is empty; ") + instead : std::string();
-      },
+      [instead](std::string& name) { return name.empty() ? EmptyName(instead) : std::string(); },
       "");
 }
 
@@ -305,10 +304,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--") break;
-    if (arg == "--file=")
-      return Fail(VeltraneError::kBadInput, "--file: the name is empty; " + std::string(kOpenInstead) + see);
+    if (arg == "--file=") return Fail(VeltraneError::kBadInput, "--file: " + EmptyName(kOpenInstead) + see);
     if (arg == "--output=")
-      return Fail(VeltraneError::kBadInput, "--output: the name is empty; " + std::string(kWriteInstead) + see);
+      return Fail(VeltraneError::kBadInput, "--output: " + EmptyName(kWriteInstead) + see);
   }
   try {
     app.parse(argc, argv);
@@ -319,13 +317,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return HelpWritten(app.exit(e));
   } catch (const CLI::ParseError& e) {
-    return Fail(VeltraneError::kBadInput, CommandLineFault(e, app, command) + "; see veltrane " +
-                                              (command.empty() ? "" : command + " ") + "--help");
+    return Fail(VeltraneError::kBadInput, CommandLineFault(e, app, command) + see);
   }
   const std::string extras = Extras(app);
   if (!extras.empty())
-    return Fail(VeltraneError::kBadInput,
-                extras + DashHint(command, extras) + see);
+    return Fail(VeltraneError::kBadInput, extras + DashHint(command, extras) + see);
   if (command == "find" && find.pattern.empty() && find.attributes.empty())
     return Fail(VeltraneError::kBadInput,
                 "find needs a PATTERN, an --attr NAME=VALUE or both; see veltrane find --help");

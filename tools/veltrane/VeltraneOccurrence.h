@@ -7,6 +7,7 @@
 // absolute placement from the instances' positions. Stateless.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ class VeltraneOccurrence {
   // The instances that the path of ids names, the root's child first. Throws VeltraneError
   // (bad input) when an id is unknown or the path is no occurrence below the root.
   static Instances Resolve(const VeltraneWorkspace& workspace, const std::vector<std::string>& ids);
-  // One id as a step of a path.
+  // One id as a step of a path, and the bytes it takes in one with the '/' before it.
   static std::string Step(const std::string& id);
+  static std::uint64_t StepBytes(const std::string& id) { return Step(id).size() + 1; }
   // The path of ids, or of instances, as text: their steps joined by '/'.
   static std::string Text(const std::vector<std::string>& ids);
   static std::string Text(const VeltraneProductGraph::Path& path);

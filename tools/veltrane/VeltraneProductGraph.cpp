@@ -121,7 +121,7 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
     for (const Child& child : node.children)
       if (child.node != npos)
         _nodes[child.node].occurrences =
-            VeltraneProductGraph::Sum(_nodes[child.node].occurrences, node.occurrences);
+            Sum(_nodes[child.node].occurrences, node.occurrences);
   }
 }
 
@@ -130,7 +130,7 @@ std::uint64_t VeltraneProductGraph::Occurrences(std::size_t depth) const {
   if (depth == npos) {
     // Each occurrence of a reference below the root is the occurrence of one instance.
     for (std::size_t i = 1; i < _nodes.size(); ++i)
-      total = VeltraneProductGraph::Sum(total, _nodes[i].occurrences);
+      total = Sum(total, _nodes[i].occurrences);
     return total;
   }
   // Level by level: how many occurrences each reference has at this depth.
@@ -140,10 +140,10 @@ std::uint64_t VeltraneProductGraph::Occurrences(std::size_t depth) const {
   for (std::size_t d = 0; d < depth && !level.empty(); ++d) {
     for (std::size_t node : level) {
       for (const Child& child : _nodes[node].children) {
-        total = VeltraneProductGraph::Sum(total, at[node]);
+        total = Sum(total, at[node]);
         if (child.node == npos) continue;
         if (next[child.node] == 0) nextLevel.push_back(child.node);
-        next[child.node] = VeltraneProductGraph::Sum(next[child.node], at[node]);
+        next[child.node] = Sum(next[child.node], at[node]);
       }
       at[node] = 0;
     }
@@ -178,9 +178,9 @@ VeltraneProductGraph::Extent VeltraneProductGraph::Written(const Measure& measur
       AddWritten(total, count, sum, lines[child.index]);
       if (child.node == npos) continue;
       if (reached && counts[child.node] == 0) reached->push_back(child.node);
-      counts[child.node] = VeltraneProductGraph::Sum(counts[child.node], count);
-      sums[child.node] = VeltraneProductGraph::Sum(
-          sums[child.node], VeltraneProductGraph::Sum(sum, VeltraneProductGraph::Product(count, steps[child.index])));
+      counts[child.node] = Sum(counts[child.node], count);
+      sums[child.node] = Sum(
+          sums[child.node], Sum(sum, Product(count, steps[child.index])));
     }
   };
   std::vector<std::uint64_t> sums(_nodes.size(), 0);
@@ -224,7 +224,7 @@ std::uint64_t VeltraneProductGraph::CountMatches(const Matches& matches) const {
   std::uint64_t total = 0;
   for (const Node& node : _nodes)
     for (const Child& child : node.children)
-      if (hits[child.index]) total = VeltraneProductGraph::Sum(total, node.occurrences);
+      if (hits[child.index]) total = Sum(total, node.occurrences);
   return total;
 }
 
@@ -271,7 +271,7 @@ std::uint64_t VeltraneProductGraph::Longest(
       if (!hits[child.index] && !below) continue;
       const std::uint64_t own = step(child);
       std::uint64_t longest = hits[child.index] ? own : 0;
-      if (below) longest = std::max(longest, VeltraneProductGraph::Sum(own, down[child.node]));
+      if (below) longest = std::max(longest, Sum(own, down[child.node]));
       down[node] = std::max(down[node], longest);
       leads[node] = 1;
     }

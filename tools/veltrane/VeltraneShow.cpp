@@ -158,12 +158,13 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
   const VeltraneProductGraph::Matches matches = [id](const VeltraneProductGraph::Child& child) {
     return child.id == id;
   };
-  const std::string row = "    " + std::string("  ") +
-                          VeltraneFormat::Placement(KORMathTransformation(), workspace.LengthUnit()) +
-                          "\n";
+  // A row: its indentation, the path, two blanks, the placement (at its shortest).
+  const std::string row =
+      std::string(6, ' ') + VeltraneFormat::Placement(KORMathTransformation(), workspace.LengthUnit()) +
+      "\n";
   VeltraneProductGraph::Measure measure;
   measure.step = [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
-    return VeltraneOccurrence::Step(child.id).size() + 1;
+    return VeltraneOccurrence::StepBytes(child.id);
   };
   measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
     if (!matches(child)) return {};
@@ -199,7 +200,7 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
   const std::uint64_t longest =
       graph.Longest(matches, [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
         (void)VeltraneOccurrence::Absolute(VeltraneProductGraph::Path{&child});
-        return VeltraneOccurrence::Step(child.id).size() + 1;
+        return VeltraneOccurrence::StepBytes(child.id);
       });
   shown.width = longest == 0 ? 0 : static_cast<std::size_t>(longest - 1);
   return shown;
