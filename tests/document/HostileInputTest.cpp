@@ -242,10 +242,10 @@ TEST(HostileInput, RunsWithoutAStringOrNumberAreBounded) {
   }
   // At the bound after a string, and again after the next one: read.
   const std::string gap(bound - 1, ' ');
-  const ProductStructure read = PSJsonReader::Read(
-      R"({"format": "veltrane-product-structure/1",)" + gap + R"("root": "a",)" + gap +
-          R"("references": [{"id": "a"}]})",
-      "t");
+  const ProductStructure read =
+      PSJsonReader::Read(R"({"format": "veltrane-product-structure/1",)" + gap + R"("root": "a",)" +
+                             gap + R"("references": [{"id": "a"}]})",
+                         "t");
   EXPECT_EQ(read.root, "a");
 }
 

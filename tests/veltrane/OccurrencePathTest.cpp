@@ -74,8 +74,9 @@ TEST(OccurrencePath, MalformedPathsAreBadInput) {
 // that find's JSON names by its ids; and no two occurrences print alike.
 TEST(OccurrencePath, FindsPathsReadBackIntoTree) {
   // A file's ids hold no C0 control character; a C1 one they may.
-  const Ids odd = {"plain", "drawer/3",          "a",           "b",     "back\\slash",
-                   "trailing\\", "\\/", "c1\xc2\x85", "csi\xc2\x9b[31m", "quote\""};
+  const Ids odd = {"plain",           "drawer/3",   "a",   "b",
+                   "back\\slash",     "trailing\\", "\\/", "c1\xc2\x85",
+                   "csi\xc2\x9b[31m", "quote\""};
   VeltraneJson document = {{"format", "veltrane-product-structure/1"},
                            {"root", "r"},
                            {"references", {{{"id", "r"}}, {{"id", "p"}}, {{"id", "q"}}}},

@@ -28,8 +28,7 @@ std::string Document(const std::vector<std::string>& references, const Links& in
   for (const std::string& id : references)
     document["references"].push_back({{"id", id}, {"name", "Name of " + id}});
   for (const auto& link : instances)
-    document["instances"].push_back(
-        {{"id", link[0]}, {"father", link[1]}, {"reference", link[2]}});
+    document["instances"].push_back({{"id", link[0]}, {"father", link[1]}, {"reference", link[2]}});
   if (!reps.empty()) {
     document["representationReferences"] = VeltraneJson::array();
     document["representationInstances"] = VeltraneJson::array();
@@ -71,10 +70,12 @@ void ExpectExact(const Run& run, const char* refusal) {
 // representations under P, B and W; ids and names that JSON escapes, and ids with '/'.
 const std::vector<std::string> kReferences = {"P", "A", "B/\"q\"", "W\\"};
 const Links kInstances = {{"a1", "P", "A"},           {"b/1", "P", "B/\"q\""},
-                          {"b/2", "P", "B/\"q\""},     {"ab", "A", "B/\"q\""},
+                          {"b/2", "P", "B/\"q\""},    {"ab", "A", "B/\"q\""},
                           {"w\\1", "B/\"q\"", "W\\"}, {"w\xc2\x85", "B/\"q\"", "W\\"}};
-const Links kReps = {{"p.s1", "P", "p.shape"}, {"b.s1", "B/\"q\"", "b.shape"},
-                     {"w.s1", "W\\", "w.shape"}, {"w.s2", "W\\", "w.shape2"}};
+const Links kReps = {{"p.s1", "P", "p.shape"},
+                     {"b.s1", "B/\"q\"", "b.shape"},
+                     {"w.s1", "W\\", "w.shape"},
+                     {"w.s2", "W\\", "w.shape2"}};
 
 TEST(OutputMeasure, TreeIsMeasuredExactly) {
   for (bool inch : {false, true}) {
@@ -82,9 +83,14 @@ TEST(OutputMeasure, TreeIsMeasuredExactly) {
     const struct {
       const char* from;
       std::size_t depth;
-    } starts[] = {{"", static_cast<std::size_t>(-1)}, {"", 0}, {"", 1}, {"", 2},
-                  {"A", static_cast<std::size_t>(-1)}, {"a1/ab", static_cast<std::size_t>(-1)},
-                  {"b\\/2", 0}, {"b\\/2", 1}};
+    } starts[] = {{"", static_cast<std::size_t>(-1)},
+                  {"", 0},
+                  {"", 1},
+                  {"", 2},
+                  {"A", static_cast<std::size_t>(-1)},
+                  {"a1/ab", static_cast<std::size_t>(-1)},
+                  {"b\\/2", 0},
+                  {"b\\/2", 1}};
     for (const auto& start : starts)
       for (bool json : {false, true}) {
         SCOPED_TRACE(std::string(start.from) + " depth " + std::to_string(start.depth) +

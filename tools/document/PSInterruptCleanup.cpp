@@ -48,8 +48,7 @@ extern "C" void RemoveAndRaise(int signal) {
   const int saved = errno;
   for (Slot& slot : slots) {
     int armed = kArmed;
-    if (!slot.state.compare_exchange_strong(armed, kRemoving, std::memory_order_acquire))
-      continue;
+    if (!slot.state.compare_exchange_strong(armed, kRemoving, std::memory_order_acquire)) continue;
     unlink(slot.path);
     slot.state.store(kArmed, std::memory_order_release);
   }

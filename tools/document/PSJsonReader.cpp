@@ -384,10 +384,14 @@ class InputIterator {
 };
 
 // The top-level members of the format; any other is refused.
-const char* const kTopMembers[] = {"format",     "root",
-                                   "lengthUnit", "references",
-                                   "instances",  "representationReferences",
-                                   "representationInstances", "leftOut"};
+const char* const kTopMembers[] = {"format",
+                                   "root",
+                                   "lengthUnit",
+                                   "references",
+                                   "instances",
+                                   "representationReferences",
+                                   "representationInstances",
+                                   "leftOut"};
 
 // The names of the members inside an object of a list or of the length unit that decide
 // what of a value is kept, found by one comparison (this runs for every member).
@@ -596,7 +600,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     }
     if (_topKey == "lengthUnit")
       return !container && (_keys[0] == "name" || _names[0] == Name::Metres) ? Need::Keep
-                                                                            : Need::Placeholder;
+                                                                             : Need::Placeholder;
     // An element of leftOut: the strings up to the first other value, which is refused.
     if (_leftOutFault) return Need::Drop;
     if (!value.is_string()) _leftOutFault = true;

@@ -96,14 +96,13 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
     // add to every match below them.
     VeltraneProductGraph::Measure measure;
     measure.step = [&](const VeltraneProductGraph::Child& child) -> std::uint64_t {
-      return json ? VeltraneJsonStream::Element(child.id)
-                  : VeltraneOccurrence::StepBytes(child.id);
+      return json ? VeltraneJsonStream::Element(child.id) : VeltraneOccurrence::StepBytes(child.id);
     };
     measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
       if (!matches(child)) return {};
       if (!json) return {1, measure.step(child)};
-      return {1, VeltraneJsonStream::Added(
-                     item(VeltraneJson::array({child.id}), child, VeltraneFormat::Name(child.instance)))};
+      return {1, VeltraneJsonStream::Added(item(VeltraneJson::array({child.id}), child,
+                                                VeltraneFormat::Name(child.instance)))};
     };
     const VeltraneProductGraph::Extent written = graph.Written(measure);
     if (written.lines > kVeltraneOccurrenceBound)

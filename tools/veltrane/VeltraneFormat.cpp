@@ -130,8 +130,8 @@ std::string VeltraneFormat::Bytes(std::uint64_t bytes, bool exact) {
   std::size_t unit = 0;
   std::uint64_t size = 1024;  // of units[unit]; the remainder times 10 stays below 2^64
   for (; bytes / size >= 1024 && unit + 1 < sizeof units / sizeof *units; ++unit) size *= 1024;
-  std::string text = std::to_string(bytes / size) + "." +
-                     std::to_string(bytes % size * 10 / size) + " " + units[unit];
+  std::string text = std::to_string(bytes / size) + "." + std::to_string(bytes % size * 10 / size) +
+                     " " + units[unit];
   return exact ? text + " (" + std::to_string(bytes) + " bytes)" : text;
 }
 

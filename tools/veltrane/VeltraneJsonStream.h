@@ -36,8 +36,8 @@ class VeltraneJsonStream {
   static std::uint64_t Element(const std::string& text);
   // - Total: the whole answer, of head and key as the constructor takes them and of
   //   items that Add writes in added bytes (summed Added) in all.
-  static std::uint64_t Total(const VeltraneJson& head, const std::string& key,
-                             std::uint64_t items, std::uint64_t added);
+  static std::uint64_t Total(const VeltraneJson& head, const std::string& key, std::uint64_t items,
+                             std::uint64_t added);
 
  private:
   std::ostream& _out;

@@ -56,7 +56,8 @@ int HelpWritten(int code) {
 
 // Told after an unknown option of a command that takes ids or values.
 std::string DashHint(const std::string& command, const std::string& extras) {
-  const bool takes = command == "tree" || command == "find" || command == "show" || command == "set";
+  const bool takes =
+      command == "tree" || command == "find" || command == "show" || command == "set";
   return takes && extras.rfind("unknown option", 0) == 0
              ? " (an id or value that begins with '-' goes after --)"
              : "";
@@ -223,7 +224,8 @@ int main(int argc, char** argv) {
           "LEVELS"));
   treeCommand->add_flag("--all", tree.all,
                         "write the tree however large it is (without it, more than " + bound +
-                            " occurrences or " + byteBound + ", measured before writing, are refused)");
+                            " occurrences or " + byteBound +
+                            ", measured before writing, are refused)");
   reading("refs", "the distinct references below the root, with instance and occurrence counts",
           [&](const VeltraneWorkspace& w) { VeltraneRefs(w, json, std::cout); });
   reading("instances", "the first instances below the root",
@@ -249,8 +251,8 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   findCommand->add_flag("--all", find.all,
-                        "write every match (without it, more than " + bound +
-                            " matches or " + byteBound + " of paths, measured before writing, are refused)");
+                        "write every match (without it, more than " + bound + " matches or " +
+                            byteBound + " of paths, measured before writing, are refused)");
   CLI::App* show =
       reading("show",
               "every navigation answer for one object, with an instance's occurrence paths "
@@ -272,9 +274,7 @@ int main(int argc, char** argv) {
                   "the new value, read as the attribute's kind: an integer is digits after an "
                   "optional '-', a real a JSON number, a boolean true or false")
       ->required();
-  set->add_option("-o,--output", output, kOutputHelp)
-      ->required()
-      ->check(NamesAFile(kWriteInstead));
+  set->add_option("-o,--output", output, kOutputHelp)->required()->check(NamesAFile(kWriteInstead));
   set->add_option("--kind", setOptions.kind,
                   "boolean, integer, real or string; default: the kind of the present value or "
                   "of the declared type, else string");
@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--") break;
-    if (arg == "--file=") return Fail(VeltraneError::kBadInput, "--file: " + EmptyName(kOpenInstead) + see);
+    if (arg == "--file=")
+      return Fail(VeltraneError::kBadInput, "--file: " + EmptyName(kOpenInstead) + see);
     if (arg == "--output=")
       return Fail(VeltraneError::kBadInput, "--output: " + EmptyName(kWriteInstead) + see);
   }

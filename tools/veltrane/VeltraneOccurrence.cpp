@@ -67,7 +67,8 @@ std::vector<std::string> VeltraneOccurrence::Ids(const std::string& path) {
     std::size_t bad = 0;
     if (!PSText::Unescape(step, id, bad)) {
       const std::string how =
-          " (in a path an id's '\\' is written \\\\ and its '/' \\/; the other escapes are \\n, \\r, "
+          " (in a path an id's '\\' is written \\\\ and its '/' \\/; the other escapes are \\n, "
+          "\\r, "
           "\\t, \\xHH and \\uHHHH)";
       if (bad + 1 == step.size())
         Bad("the occurrence path " + AsTyped(path) + " ends in a lone backslash" + how);

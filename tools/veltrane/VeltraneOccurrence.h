@@ -2,9 +2,9 @@
 // the instances from the root down, joined by '/' ("axle.front/wheel.left"). Inside a
 // step an id's '/' and '\' are written \/ and \\, and its control characters escaped as
 // in all text output (\n, \x1B, \u0085), so that every path names one occurrence and a
-// path copied from the output reads back. Parses and checks a path through the adapters (each instance's father must be the reference that
-// the instance before it instantiates, the first one's the root), and composes its
-// absolute placement from the instances' positions. Stateless.
+// path copied from the output reads back. Parses and checks a path through the adapters (each
+// instance's father must be the reference that the instance before it instantiates, the first one's
+// the root), and composes its absolute placement from the instances' positions. Stateless.
 #pragma once
 
 #include <cstdint>

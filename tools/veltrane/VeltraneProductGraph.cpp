@@ -20,9 +20,12 @@ namespace {
 // paths' steps add steps bytes to each line in all.
 void AddWritten(VeltraneProductGraph::Extent& total, std::uint64_t count, std::uint64_t steps,
                 const VeltraneProductGraph::Extent& extent) {
-  total.lines = VeltraneProductGraph::Sum(total.lines, VeltraneProductGraph::Product(count, extent.lines));
-  total.bytes = VeltraneProductGraph::Sum(total.bytes, VeltraneProductGraph::Product(count, extent.bytes));
-  total.bytes = VeltraneProductGraph::Sum(total.bytes, VeltraneProductGraph::Product(steps, extent.lines));
+  total.lines =
+      VeltraneProductGraph::Sum(total.lines, VeltraneProductGraph::Product(count, extent.lines));
+  total.bytes =
+      VeltraneProductGraph::Sum(total.bytes, VeltraneProductGraph::Product(count, extent.bytes));
+  total.bytes =
+      VeltraneProductGraph::Sum(total.bytes, VeltraneProductGraph::Product(steps, extent.lines));
 }
 
 }  // namespace
@@ -120,8 +123,7 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
     const Node& node = _nodes[*it];
     for (const Child& child : node.children)
       if (child.node != npos)
-        _nodes[child.node].occurrences =
-            Sum(_nodes[child.node].occurrences, node.occurrences);
+        _nodes[child.node].occurrences = Sum(_nodes[child.node].occurrences, node.occurrences);
   }
 }
 
@@ -129,8 +131,7 @@ std::uint64_t VeltraneProductGraph::Occurrences(std::size_t depth) const {
   std::uint64_t total = 0;
   if (depth == npos) {
     // Each occurrence of a reference below the root is the occurrence of one instance.
-    for (std::size_t i = 1; i < _nodes.size(); ++i)
-      total = Sum(total, _nodes[i].occurrences);
+    for (std::size_t i = 1; i < _nodes.size(); ++i) total = Sum(total, _nodes[i].occurrences);
     return total;
   }
   // Level by level: how many occurrences each reference has at this depth.
@@ -179,8 +180,7 @@ VeltraneProductGraph::Extent VeltraneProductGraph::Written(const Measure& measur
       if (child.node == npos) continue;
       if (reached && counts[child.node] == 0) reached->push_back(child.node);
       counts[child.node] = Sum(counts[child.node], count);
-      sums[child.node] = Sum(
-          sums[child.node], Sum(sum, Product(count, steps[child.index])));
+      sums[child.node] = Sum(sums[child.node], Sum(sum, Product(count, steps[child.index])));
     }
   };
   std::vector<std::uint64_t> sums(_nodes.size(), 0);

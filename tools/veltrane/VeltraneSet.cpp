@@ -79,8 +79,7 @@ KORPSValue Parse(const std::string& text, KORPSValue::Kind kind, const std::stri
       if (text == "false") return KORPSValue::OfBoolean(false);
       Bad(takes + "a boolean (true or false), not " + value);
     case KORPSValue::Integer: {
-      if (!IsInteger(text))
-        Bad(takes + "an integer (digits after an optional '-'), not " + value);
+      if (!IsInteger(text)) Bad(takes + "an integer (digits after an optional '-'), not " + value);
       long long number = 0;  // 64 bits wherever the command builds
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
       if (error != std::errc() || end != text.data() + text.size())
@@ -92,8 +91,9 @@ KORPSValue Parse(const std::string& text, KORPSValue::Kind kind, const std::stri
     case KORPSValue::Real: {
       bool significant = false;
       if (!IsJsonNumber(text, significant))
-        Bad(takes + "a real written as a JSON number (an optional '-', digits without leading "
-                    "zeros, an optional fraction and exponent: -12.5e3), not " +
+        Bad(takes +
+            "a real written as a JSON number (an optional '-', digits without leading "
+            "zeros, an optional fraction and exponent: -12.5e3), not " +
             value);
       // The grammar leaves the conversion nothing to skip or to read otherwise, in any
       // locale whose decimal point is '.', which the command does not change.

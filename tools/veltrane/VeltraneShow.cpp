@@ -160,8 +160,8 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
   };
   // A row: its indentation, the path, two blanks, the placement (at its shortest).
   const std::string row =
-      std::string(6, ' ') + VeltraneFormat::Placement(KORMathTransformation(), workspace.LengthUnit()) +
-      "\n";
+      std::string(6, ' ') +
+      VeltraneFormat::Placement(KORMathTransformation(), workspace.LengthUnit()) + "\n";
   VeltraneProductGraph::Measure measure;
   measure.step = [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
     return VeltraneOccurrence::StepBytes(child.id);

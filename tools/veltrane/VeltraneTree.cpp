@@ -116,7 +116,8 @@ VeltraneProductGraph::Extent Measured(const VeltraneWorkspace& workspace,
       RepresentationItem(VeltraneJson::array({""}), "", "", "", "", shortest));
   auto more = [](const std::string& text) { return VeltraneJsonStream::Text(text) - 2; };
   std::uint64_t prefixSteps = 0;
-  for (const std::string& id : prefix) prefixSteps = VeltraneProductGraph::Sum(prefixSteps, VeltraneJsonStream::Element(id));
+  for (const std::string& id : prefix)
+    prefixSteps = VeltraneProductGraph::Sum(prefixSteps, VeltraneJsonStream::Element(id));
 
   VeltraneProductGraph::Measure measure;
   measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
@@ -130,10 +131,11 @@ VeltraneProductGraph::Extent Measured(const VeltraneWorkspace& workspace,
       reference = answer.object;
     }
     if (!json) return {1, 2 + InstanceLine(child.instance, reference, shortest, unit).size() + 1};
-    return {1, VeltraneProductGraph::Sum(prefixSteps, instanceItem + more(child.id) + more(child.id) +
-                                     more(VeltraneFormat::Name(child.instance)) +
-                                     more(VeltraneFormat::Id(reference)) +
-                                     more(VeltraneFormat::Name(reference)))};
+    return {1,
+            VeltraneProductGraph::Sum(prefixSteps, instanceItem + more(child.id) + more(child.id) +
+                                                       more(VeltraneFormat::Name(child.instance)) +
+                                                       more(VeltraneFormat::Id(reference)) +
+                                                       more(VeltraneFormat::Name(reference)))};
   };
   measure.step = [&](const VeltraneProductGraph::Child& child) -> std::uint64_t {
     return json ? VeltraneJsonStream::Element(child.id) : 2;
@@ -143,10 +145,10 @@ VeltraneProductGraph::Extent Measured(const VeltraneWorkspace& workspace,
     for (const auto& [rep, representation] : RepresentationsOf(node.reference)) {
       const std::string id = VeltraneFormat::Id(rep);
       const std::uint64_t bytes =
-          json ? VeltraneProductGraph::Sum(prefixSteps, repItem + more(id) + more(id) +
-                                       more(VeltraneFormat::Name(rep)) +
-                                       more(VeltraneFormat::Id(representation)) +
-                                       more(VeltraneFormat::Name(representation)))
+          json ? VeltraneProductGraph::Sum(
+                     prefixSteps, repItem + more(id) + more(id) + more(VeltraneFormat::Name(rep)) +
+                                      more(VeltraneFormat::Id(representation)) +
+                                      more(VeltraneFormat::Name(representation)))
                : 2 + RepresentationLine(rep, representation).size() + 1;
       reps.lines = VeltraneProductGraph::Sum(reps.lines, 1);
       reps.bytes = VeltraneProductGraph::Sum(reps.bytes, bytes);
@@ -311,10 +313,11 @@ void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions&
       const HRESULT code = VeltraneNavigator::Position(last, position);
       if (FAILED(code)) Refused(last, "GetPosition", code);
       const KORMathTransformation absolute = VeltraneOccurrence::Absolute(instances);
-      bytes = json ? VeltraneJsonStream::Added(InstanceItem(
-                         prefix, prefix.back(), VeltraneFormat::Name(last),
-                         VeltraneFormat::Id(below), VeltraneFormat::Name(below), position, absolute))
-                   : InstanceLine(last, below, absolute, workspace.LengthUnit()).size() + 1;
+      bytes = json
+                  ? VeltraneJsonStream::Added(InstanceItem(
+                        prefix, prefix.back(), VeltraneFormat::Name(last),
+                        VeltraneFormat::Id(below), VeltraneFormat::Name(below), position, absolute))
+                  : InstanceLine(last, below, absolute, workspace.LengthUnit()).size() + 1;
     }
     const VeltraneProductGraph graph(below);
     count = VeltraneProductGraph::Sum(count, graph.Occurrences(options.depth));
@@ -329,8 +332,9 @@ void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions&
         Measured(workspace, graph, json, prefix, options.depth);
     bytes = VeltraneProductGraph::Sum(bytes, written.bytes);
     if (json)
-      bytes = VeltraneJsonStream::Total(Head(workspace, top, prefix), "occurrences",
-                                        VeltraneProductGraph::Sum(written.lines, prefix.empty() ? 0 : 1), bytes);
+      bytes = VeltraneJsonStream::Total(
+          Head(workspace, top, prefix), "occurrences",
+          VeltraneProductGraph::Sum(written.lines, prefix.empty() ? 0 : 1), bytes);
     if (bytes > options.bytes)
       throw VeltraneError(VeltraneError::kBadInput,
                           "the tree would write at least " + VeltraneFormat::Bytes(bytes) +
