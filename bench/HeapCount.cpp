@@ -36,8 +36,8 @@ void Free(void* block) noexcept {
 }  // namespace
 
 HeapCount HeapCount::Now() noexcept {
-  return {g_allocations.load(std::memory_order_relaxed), g_liveBlocks.load(std::memory_order_relaxed),
-          g_bytes.load(std::memory_order_relaxed)};
+  return {g_allocations.load(std::memory_order_relaxed),
+          g_liveBlocks.load(std::memory_order_relaxed), g_bytes.load(std::memory_order_relaxed)};
 }
 
 // The replaced allocation functions. The array and nothrow forms of the standard

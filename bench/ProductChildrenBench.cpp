@@ -222,7 +222,10 @@ void BM_SessionBytes_Wide(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Walk_Adapter_Wide)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_Adapter_Wide)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_Adjacency_Wide)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)

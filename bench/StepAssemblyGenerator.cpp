@@ -7,10 +7,10 @@
 // (defaults 300 200 500: 100,200 instances).
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
-#include <Interface_Static.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
       place.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), (next() % 360) * M_PI / 180.0);
       gp_Trsf move;
       move.SetTranslation(gp_Vec(30.0 * (i % 25), 30.0 * (i / 25), 0.5 * (next() % 100)));
-      const TDF_Label component = shapes->AddComponent(
-          assembly, boxes[static_cast<std::size_t>(next()) % boxes.size()],
-          TopLoc_Location(move * place));
+      const TDF_Label component =
+          shapes->AddComponent(assembly, boxes[static_cast<std::size_t>(next()) % boxes.size()],
+                               TopLoc_Location(move * place));
       TDataStd_Name::Set(component, ("box_" + std::to_string(i)).c_str());
     }
     gp_Trsf move;

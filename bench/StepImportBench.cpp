@@ -146,7 +146,8 @@ BENCHMARK(EntityParse)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], "--file=", 7) == 0) File() = argv[i] + 7;
-  if (File().empty() && std::getenv("VELTRANE_BENCH_STEP")) File() = std::getenv("VELTRANE_BENCH_STEP");
+  if (File().empty() && std::getenv("VELTRANE_BENCH_STEP"))
+    File() = std::getenv("VELTRANE_BENCH_STEP");
   if (File().empty()) {
     std::fprintf(stderr, "usage: %s --file=ASSEMBLY.stp [benchmark options]\n", argv[0]);
     return 2;

@@ -17,7 +17,8 @@ int main() {
               KOROMModuleLoader::LoadedFrom("VeltraneAdapt").CastToCharPtr());
   std::printf("registration functions called: %d\n",
               KOROMModuleLoader::RegistrationCount("VeltraneAdapt"));
-  const bool registered = KORFillDictionary::Find("KORPrdRepIteratorImpl", IID_KORIPrdIterator) != nullptr;
+  const bool registered =
+      KORFillDictionary::Find("KORPrdRepIteratorImpl", IID_KORIPrdIterator) != nullptr;
   std::printf("interface dictionary: KORPrdRepIteratorImpl implements KORIPrdIterator: %s\n",
               registered ? "yes" : "no");
   return registered ? 0 : 1;

@@ -3,11 +3,11 @@
 #pragma once
 
 #if defined(_WIN32)
-#  if defined(VeltraneAdapt_BUILDING)
-#    define VELTRANE_ADAPT_API __declspec(dllexport)
-#  else
-#    define VELTRANE_ADAPT_API __declspec(dllimport)
-#  endif
+#if defined(VeltraneAdapt_BUILDING)
+#define VELTRANE_ADAPT_API __declspec(dllexport)
 #else
-#  define VELTRANE_ADAPT_API __attribute__((visibility("default")))
+#define VELTRANE_ADAPT_API __declspec(dllimport)
+#endif
+#else
+#define VELTRANE_ADAPT_API __attribute__((visibility("default")))
 #endif

@@ -75,7 +75,8 @@ bool IsVirtualMemberOf(const std::string& name, const std::string& cls) {
   if (name.size() < 2 || name[0] != '?' || name[1] == '?') return false;
   const std::string scope = "@" + cls + "@@";
   const std::size_t at = name.find(scope);
-  if (at == std::string::npos || name.find('@') != at || at + scope.size() + 1 >= name.size()) return false;
+  if (at == std::string::npos || name.find('@') != at || at + scope.size() + 1 >= name.size())
+    return false;
   const char access = name[at + scope.size()];
   return (access == 'E' || access == 'M' || access == 'U') && name[at + scope.size() + 1] == 'E';
 }
@@ -83,9 +84,12 @@ bool IsVirtualMemberOf(const std::string& name, const std::string& cls) {
 // Creates an object of cls through its exported default constructor, finds every
 // virtual member that cls exports in the object's virtual table, and destroys the
 // object through the exported destructor.
-void CheckExportedClass(void* adapt, const std::string& cls, const std::vector<std::string>& exports) {
-  auto construct = AsFunction<Constructor>(PeImage::Export(adapt, ("??0" + cls + "@@QEAA@XZ").c_str()));
-  auto destroy = AsFunction<void (*)(void*)>(PeImage::Export(adapt, ("??1" + cls + "@@UEAA@XZ").c_str()));
+void CheckExportedClass(void* adapt, const std::string& cls,
+                        const std::vector<std::string>& exports) {
+  auto construct =
+      AsFunction<Constructor>(PeImage::Export(adapt, ("??0" + cls + "@@QEAA@XZ").c_str()));
+  auto destroy =
+      AsFunction<void (*)(void*)>(PeImage::Export(adapt, ("??1" + cls + "@@UEAA@XZ").c_str()));
   Check(construct != nullptr && destroy != nullptr, cls + ": constructor and destructor exported");
   if (!construct || !destroy) return;
   const std::size_t before = LiveObjects();
@@ -101,7 +105,8 @@ void CheckExportedClass(void* adapt, const std::string& cls, const std::vector<s
     const void* address = PeImage::Export(adapt, name.c_str());
     // The operations come after the sixteen of KORBaseUnknown, or override one of them.
     bool found = false;
-    for (int slot = 0; slot < kFirstInterfaceSlot + 48 && !found; ++slot) found = table[slot] == address;
+    for (int slot = 0; slot < kFirstInterfaceSlot + 48 && !found; ++slot)
+      found = table[slot] == address;
     Check(found, cls + ": " + name + " in the virtual table");
   }
   Check(members > 0, cls + ": exports virtual members");
@@ -112,8 +117,9 @@ void CheckExportedClass(void* adapt, const std::string& cls, const std::vector<s
 
 // The operations of the product object interface in their slot order from slot 16.
 const char* const kPrdObjectOperations[] = {
-    "GetFatherProduct", "GetRootFather", "GetReferenceObject", "IsReference", "FindInstance",
-    "GetInstances", "GetAllInstances", "GetAllInstancesInContexts", "IsAnInstanceOf", "IsRoot"};
+    "GetFatherProduct", "GetRootFather", "GetReferenceObject", "IsReference",
+    "FindInstance",     "GetInstances",  "GetAllInstances",    "GetAllInstancesInContexts",
+    "IsAnInstanceOf",   "IsRoot"};
 
 // One adapter of the product object interface, created and destroyed as a host does.
 struct ObjectAdapterCase {
@@ -126,7 +132,8 @@ struct ObjectAdapterCase {
 
 void CheckObjectAdapter(void* adapt, const ObjectAdapterCase& c) {
   const std::string cls = c.name;
-  auto construct = AsFunction<Constructor>(PeImage::Export(adapt, ("??0" + cls + "@@QEAA@XZ").c_str()));
+  auto construct =
+      AsFunction<Constructor>(PeImage::Export(adapt, ("??0" + cls + "@@QEAA@XZ").c_str()));
   Check(construct != nullptr, cls + ": the constructor is exported");
   if (!construct) return;
   const std::size_t before = LiveObjects();
@@ -140,18 +147,20 @@ void CheckObjectAdapter(void* adapt, const ObjectAdapterCase& c) {
 
   // Each operation that the class defines sits in its slot of the interface's order.
   for (int i = 0; i < 10; ++i) {
-    const void* defined = PeImage::ExportStartingWith(adapt, std::string("?") + kPrdObjectOperations[i] + "@" + cls + "@@");
+    const void* defined = PeImage::ExportStartingWith(
+        adapt, std::string("?") + kPrdObjectOperations[i] + "@" + cls + "@@");
     if (defined)
       Check(VirtualTable(object)[kFirstInterfaceSlot + i] == defined,
-            cls + "::" + kPrdObjectOperations[i] + " in slot " + std::to_string(kFirstInterfaceSlot + i));
+            cls + "::" + kPrdObjectOperations[i] + " in slot " +
+                std::to_string(kFirstInterfaceSlot + i));
   }
   Check(Slot<ByteAnswer>(object, kFirstInterfaceSlot + 3)(object) == c.isReference,
         cls + ": IsReference through slot 19");
   Check(Slot<ByteAnswer>(object, kFirstInterfaceSlot + 9)(object) == c.isRoot,
         cls + ": IsRoot through slot 25");
   KORIPrdIterator* iterator = nullptr;
-  Check(Slot<IteratorAnswer>(object, kFirstInterfaceSlot + 5)(object, iterator, IID_KORIPrdIterator) ==
-                c.getInstances &&
+  Check(Slot<IteratorAnswer>(object, kFirstInterfaceSlot + 5)(
+            object, iterator, IID_KORIPrdIterator) == c.getInstances &&
             iterator == nullptr,
         cls + ": GetInstances through slot 21");
 
@@ -159,7 +168,8 @@ void CheckObjectAdapter(void* adapt, const ObjectAdapterCase& c) {
     // No object has an abstract class as its most derived type, so the compiler makes
     // the class's own deleting destructor a trap; a deriving class's destructor runs the
     // exported one, and the memory goes back through KORBaseUnknown's operator delete.
-    auto destroy = AsFunction<void (*)(void*)>(PeImage::Export(adapt, ("??1" + cls + "@@UEAA@XZ").c_str()));
+    auto destroy =
+        AsFunction<void (*)(void*)>(PeImage::Export(adapt, ("??1" + cls + "@@UEAA@XZ").c_str()));
     Check(destroy != nullptr, cls + ": the destructor is exported");
     if (!destroy) return;
     destroy(object);
@@ -186,21 +196,26 @@ void CheckIterator(void* adapt) {
         "KORPrdRepIteratorImpl: IsA through slot 10");
   // The handle form of Next first, then the pointer form.
   Check(VirtualTable(object)[kFirstInterfaceSlot] ==
-            PeImage::ExportStartingWith(adapt, "?Next@KORPrdRepIteratorImpl@@UEAAHAEAVKORBaseUnknown_var@@"),
+            PeImage::ExportStartingWith(
+                adapt, "?Next@KORPrdRepIteratorImpl@@UEAAHAEAVKORBaseUnknown_var@@"),
         "KORPrdRepIteratorImpl::Next(KORBaseUnknown_var&) in slot 16");
   Check(VirtualTable(object)[kFirstInterfaceSlot + 1] ==
-            PeImage::ExportStartingWith(adapt, "?Next@KORPrdRepIteratorImpl@@UEAAHAEAPEAVKORBaseUnknown@@"),
+            PeImage::ExportStartingWith(
+                adapt, "?Next@KORPrdRepIteratorImpl@@UEAAHAEAPEAVKORBaseUnknown@@"),
         "KORPrdRepIteratorImpl::Next(KORBaseUnknown*&) in slot 17");
   // Without a PLM iterator Next fails and leaves the out argument alone.
   KORBaseUnknown* const untouched = static_cast<KORBaseUnknown*>(memory);
   KORBaseUnknown* item = untouched;
-  Check(Slot<ItemAnswer>(object, kFirstInterfaceSlot + 1)(object, item) == E_FAIL && item == untouched,
+  Check(Slot<ItemAnswer>(object, kFirstInterfaceSlot + 1)(object, item) == E_FAIL &&
+            item == untouched,
         "KORPrdRepIteratorImpl: Next(KORBaseUnknown*&) through slot 17");
   Slot<ScalarDeletingDestructor>(object, kDeletingDestructor)(object, 1);
   Check(LiveObjects() == before, "KORPrdRepIteratorImpl: slot 8 destroys the object");
 
-  Check(PeImage::Export(adapt, "CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl") != nullptr, "exported under its plain name: CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl");
-  auto marker = AsFunction<int (*)()>(PeImage::Export(adapt, "QUENTARO_ZPI2_INTERNAL_VeltraneAdapt"));
+  Check(PeImage::Export(adapt, "CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl") != nullptr,
+        "exported under its plain name: CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl");
+  auto marker =
+      AsFunction<int (*)()>(PeImage::Export(adapt, "QUENTARO_ZPI2_INTERNAL_VeltraneAdapt"));
   Check(marker != nullptr && marker() == 1, "the module marker answers 1");
 }
 
@@ -217,8 +232,9 @@ int main(int argc, char** argv) {
   if (table.start == nullptr || table.size != 24) return 1;
   const auto* entries = reinterpret_cast<const KOROMRegistrationFunction*>(table.start);
   Check(entries[0] == nullptr && entries[2] == nullptr, "vrkom: null start and end markers");
-  Check(entries[1] != nullptr && PeImage::Contains(adapt, reinterpret_cast<const void*>(entries[1])),
-        "vrkom: the middle entry is a function of the DLL, relocated to where it loaded");
+  Check(
+      entries[1] != nullptr && PeImage::Contains(adapt, reinterpret_cast<const void*>(entries[1])),
+      "vrkom: the middle entry is a function of the DLL, relocated to where it loaded");
 
   // The host walks the table between its markers and calls each registration function.
   KOROMModule* module = nullptr;
@@ -226,8 +242,9 @@ int main(int argc, char** argv) {
   for (const KOROMRegistrationFunction* entry = entries + 1; *entry; ++entry, ++registrations)
     module = (*entry)();
   Check(registrations == 1, "one registration function");
-  Check(module != nullptr && module->Info().start == &entries[0] && module->Info().end == &entries[2],
-        "the module object holds the bounds of its table");
+  Check(
+      module != nullptr && module->Info().start == &entries[0] && module->Info().end == &entries[2],
+      "the module object holds the bounds of its table");
   Check(KORFillDictionary::Find("KORPrdRepIteratorImpl", IID_KORIPrdIterator) != nullptr,
         "the registration put KORPrdRepIteratorImpl into the interface dictionary");
 
@@ -243,7 +260,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> exports = PeImage::ExportNames(adapt);
   Check(argc > 1, "the exported classes are given");
   for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "KORPrdRepIteratorImpl") != 0) CheckExportedClass(adapt, argv[i], exports);
+    if (std::strcmp(argv[i], "KORPrdRepIteratorImpl") != 0)
+      CheckExportedClass(adapt, argv[i], exports);
 
   std::printf("%d passed, %d failed\n", g_passes, g_failures);
   return g_failures == 0 ? 0 : 1;

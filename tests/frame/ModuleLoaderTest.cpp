@@ -22,10 +22,9 @@ TEST(ModuleLoader, RegistersTheModuleOnceThroughItsTable) {
             &CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl);
   // The entry came from the registration function, which a second registration of the
   // same pair does not replace.
-  EXPECT_FALSE(KORFillDictionary::Register(KORPrdRepIteratorImpl::MetaObject(),
-                                           KORIPrdIterator::MetaObject(),
-                                           &CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl,
-                                           nullptr, 1));
+  EXPECT_FALSE(KORFillDictionary::Register(
+      KORPrdRepIteratorImpl::MetaObject(), KORIPrdIterator::MetaObject(),
+      &CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl, nullptr, 1));
 }
 
 // The example module carries the same frame: loading it by name runs its one

@@ -16,7 +16,8 @@ class RepIterator : public ::testing::Test {
  protected:
   void SetUp() override {
     KORExtensionDictionary::DeclareType("RITProduct", "");
-    KORExtensionDictionary::Install("RITProduct", IID_KORIPrdObject, &KORCreateExtension<StubPrdObject>);
+    KORExtensionDictionary::Install("RITProduct", IID_KORIPrdObject,
+                                    &KORCreateExtension<StubPrdObject>);
     KORExtensionDictionary::DeclareType("RITPlain", "");
     product = KORComponent::Create("RITProduct");
     plain = KORComponent::Create("RITPlain");

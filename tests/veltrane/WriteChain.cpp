@@ -16,9 +16,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "veltrane_write_chain: cannot write %s chain to %s\n", argv[1], argv[2]);
     return 2;
   }
-  std::fputs("{\"format\": \"veltrane-product-structure/1\", \"root\": \"r0\",\n\"references\": [\n"
-             "{\"id\": \"r0\"}",
-             out);
+  std::fputs(
+      "{\"format\": \"veltrane-product-structure/1\", \"root\": \"r0\",\n\"references\": [\n"
+      "{\"id\": \"r0\"}",
+      out);
   for (long i = 1; i <= depth; ++i) std::fprintf(out, ",\n{\"id\": \"r%ld\"}", i);
   std::fputs("],\n\"instances\": [\n", out);
   for (long i = 1; i <= depth; ++i)

@@ -25,8 +25,8 @@ class StepCheckList {
   // For a product definition relationship (an assembly usage) or a product definition
   // shape that refers to a product definition of another file: that reference, told as
   // `the product "ext" of another file ("other.stp", PRODUCT_DEFINITION_REFERENCE #101)`;
-  // empty for any other entity. Open CASCADE 7.6 knows AP242's PRODUCT_DEFINITION_REFERENCE (and its kind
-  // with a local representation) by name only: its parser leaves the reference empty and
+  // empty for any other entity. Open CASCADE 7.6 knows AP242's PRODUCT_DEFINITION_REFERENCE (and
+  // its kind with a local representation) by name only: its parser leaves the reference empty and
   // fails the entity's check, but keeps the entity's parameters as it read them.
   static std::string OtherFileReference(const Handle(StepData_StepModel) & model,
                                         const Handle(Standard_Transient) & entity);

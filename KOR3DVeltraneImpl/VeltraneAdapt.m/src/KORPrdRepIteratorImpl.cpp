@@ -45,7 +45,9 @@ const char* KORPrdRepIteratorImpl::ClassName() { return MetaObject()->IsA(); }
 
 const char* KORPrdRepIteratorImpl::IsA() const { return ClassName(); }
 
-int KORPrdRepIteratorImpl::IsAKindOf(const char* name) const { return MetaObject()->IsAKindOf(name); }
+int KORPrdRepIteratorImpl::IsAKindOf(const char* name) const {
+  return MetaObject()->IsAKindOf(name);
+}
 
 KORBaseUnknown* KORPrdRepIteratorImpl::CreateItself() { return nullptr; }
 
@@ -68,7 +70,8 @@ HRESULT KORPrdRepIteratorImpl::Next(KORBaseUnknown*& item) {
   return _iterator->NextAsPointer(item);
 }
 
-IUnknown* CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl(KORBaseUnknown* first, KORBaseUnknown* second) {
+IUnknown* CreateBOAKORIPrdIteratorKORPrdRepIteratorImpl(KORBaseUnknown* first,
+                                                        KORBaseUnknown* second) {
   return ToCreateBOA(first, second, KORPrdRepIteratorImpl::MetaObject(), IID_KORIPrdIterator,
                      &KORPrdRepIteratorImpl::CreateItself);
 }

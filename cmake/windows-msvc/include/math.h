@@ -24,20 +24,29 @@ _ACRTIMP float __cdecl remainderf(float, float);
 
 #define VELTRANE_LD1(name) \
   static inline long double name##l(long double x) { return name((double)x); }
-#define VELTRANE_LD2(name) \
-  static inline long double name##l(long double x, long double y) { return name((double)x, (double)y); }
-VELTRANE_LD1(acos) VELTRANE_LD1(asin) VELTRANE_LD1(atan) VELTRANE_LD1(cos) VELTRANE_LD1(sin)
-VELTRANE_LD1(tan) VELTRANE_LD1(cosh) VELTRANE_LD1(sinh) VELTRANE_LD1(tanh) VELTRANE_LD1(exp)
-VELTRANE_LD1(log) VELTRANE_LD1(log10) VELTRANE_LD1(sqrt) VELTRANE_LD1(ceil) VELTRANE_LD1(floor)
-VELTRANE_LD1(fabs) VELTRANE_LD1(acosh) VELTRANE_LD1(asinh) VELTRANE_LD1(atanh) VELTRANE_LD1(cbrt)
-VELTRANE_LD1(erf) VELTRANE_LD1(erfc) VELTRANE_LD1(exp2) VELTRANE_LD1(expm1) VELTRANE_LD1(lgamma)
-VELTRANE_LD1(log1p) VELTRANE_LD1(log2) VELTRANE_LD1(logb) VELTRANE_LD1(nearbyint) VELTRANE_LD1(rint)
-VELTRANE_LD1(round) VELTRANE_LD1(tgamma) VELTRANE_LD1(trunc)
-VELTRANE_LD2(atan2) VELTRANE_LD2(fmod) VELTRANE_LD2(pow) VELTRANE_LD2(copysign) VELTRANE_LD2(fdim)
-VELTRANE_LD2(fmax) VELTRANE_LD2(fmin) VELTRANE_LD2(hypot) VELTRANE_LD2(nextafter) VELTRANE_LD2(remainder)
+#define VELTRANE_LD2(name)                                          \
+  static inline long double name##l(long double x, long double y) { \
+    return name((double)x, (double)y);                              \
+  }
+VELTRANE_LD1(acos)
+VELTRANE_LD1(asin) VELTRANE_LD1(atan) VELTRANE_LD1(cos) VELTRANE_LD1(sin) VELTRANE_LD1(tan)
+    VELTRANE_LD1(cosh) VELTRANE_LD1(sinh) VELTRANE_LD1(tanh) VELTRANE_LD1(exp) VELTRANE_LD1(log)
+        VELTRANE_LD1(log10) VELTRANE_LD1(sqrt) VELTRANE_LD1(ceil) VELTRANE_LD1(floor)
+            VELTRANE_LD1(fabs) VELTRANE_LD1(acosh) VELTRANE_LD1(asinh) VELTRANE_LD1(atanh)
+                VELTRANE_LD1(cbrt) VELTRANE_LD1(erf) VELTRANE_LD1(erfc) VELTRANE_LD1(exp2)
+                    VELTRANE_LD1(expm1) VELTRANE_LD1(lgamma) VELTRANE_LD1(log1p) VELTRANE_LD1(log2)
+                        VELTRANE_LD1(logb) VELTRANE_LD1(nearbyint) VELTRANE_LD1(rint)
+                            VELTRANE_LD1(round) VELTRANE_LD1(tgamma) VELTRANE_LD1(trunc)
+                                VELTRANE_LD2(atan2) VELTRANE_LD2(fmod) VELTRANE_LD2(pow)
+                                    VELTRANE_LD2(copysign) VELTRANE_LD2(fdim) VELTRANE_LD2(fmax)
+                                        VELTRANE_LD2(fmin) VELTRANE_LD2(hypot)
+                                            VELTRANE_LD2(nextafter) VELTRANE_LD2(remainder)
 #undef VELTRANE_LD1
 #undef VELTRANE_LD2
-static inline long double frexpl(long double x, int* e) { return frexp((double)x, e); }
+                                                static inline long double frexpl(long double x,
+                                                                                 int* e) {
+  return frexp((double)x, e);
+}
 static inline long double ldexpl(long double x, int e) { return ldexp((double)x, e); }
 static inline long double modfl(long double x, long double* i) {
   double whole;
@@ -49,8 +58,12 @@ static inline long double fmal(long double x, long double y, long double z) {
   return fma((double)x, (double)y, (double)z);
 }
 static inline long double nanl(const char* tag) { return nan(tag); }
-static inline long double nexttowardl(long double x, long double y) { return nextafter((double)x, (double)y); }
-static inline long double remquol(long double x, long double y, int* q) { return remquo((double)x, (double)y, q); }
+static inline long double nexttowardl(long double x, long double y) {
+  return nextafter((double)x, (double)y);
+}
+static inline long double remquol(long double x, long double y, int* q) {
+  return remquo((double)x, (double)y, q);
+}
 static inline long double scalbnl(long double x, int e) { return scalbn((double)x, e); }
 static inline long double scalblnl(long double x, long e) { return scalbln((double)x, e); }
 static inline int ilogbl(long double x) { return ilogb((double)x); }

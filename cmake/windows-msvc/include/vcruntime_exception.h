@@ -28,7 +28,9 @@ class exception {
   }
   // Keeps the pointer without copying: for literals that live as long as the program.
   exception(const char* const message, int) noexcept : _Data() { _Data._What = message; }
-  exception(const exception& other) noexcept : _Data() { __std_exception_copy(&other._Data, &_Data); }
+  exception(const exception& other) noexcept : _Data() {
+    __std_exception_copy(&other._Data, &_Data);
+  }
   exception& operator=(const exception& other) noexcept {
     if (this != &other) {
       __std_exception_destroy(&_Data);

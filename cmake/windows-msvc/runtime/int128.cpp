@@ -19,7 +19,8 @@ unsigned __int128 DivideUnsigned(unsigned __int128 dividend, unsigned __int128 d
 }
 
 unsigned __int128 Magnitude(__int128 value) {
-  return value < 0 ? ~static_cast<unsigned __int128>(value) + 1 : static_cast<unsigned __int128>(value);
+  return value < 0 ? ~static_cast<unsigned __int128>(value) + 1
+                   : static_cast<unsigned __int128>(value);
 }
 
 __int128 Signed(unsigned __int128 magnitude, bool negative) {

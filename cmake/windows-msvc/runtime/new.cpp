@@ -66,10 +66,12 @@ void* __cdecl operator new(size_t size, std::align_val_t alignment) {
 void* __cdecl operator new[](size_t size, std::align_val_t alignment) {
   return AllocateAligned(size, alignment);
 }
-void* __cdecl operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+void* __cdecl operator new(size_t size, std::align_val_t alignment,
+                           const std::nothrow_t&) noexcept {
   return NoThrow([=] { return AllocateAligned(size, alignment); });
 }
-void* __cdecl operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+void* __cdecl operator new[](size_t size, std::align_val_t alignment,
+                             const std::nothrow_t&) noexcept {
   return NoThrow([=] { return AllocateAligned(size, alignment); });
 }
 void __cdecl operator delete(void* block, std::align_val_t) noexcept { _aligned_free(block); }
@@ -80,5 +82,9 @@ void __cdecl operator delete(void* block, std::align_val_t, const std::nothrow_t
 void __cdecl operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
   _aligned_free(block);
 }
-void __cdecl operator delete(void* block, size_t, std::align_val_t) noexcept { _aligned_free(block); }
-void __cdecl operator delete[](void* block, size_t, std::align_val_t) noexcept { _aligned_free(block); }
+void __cdecl operator delete(void* block, size_t, std::align_val_t) noexcept {
+  _aligned_free(block);
+}
+void __cdecl operator delete[](void* block, size_t, std::align_val_t) noexcept {
+  _aligned_free(block);
+}

@@ -2,7 +2,6 @@
 // tables, the image's own exit table, atexit on it, and the floating-point marker.
 #include "startup.h"
 
-
 // The linker sorts the grouped sections ".CRT$X?<suffix>" by suffix, so the A and Z
 // entries bound everything that the compiler puts in between (C++ initialisers go to
 // .CRT$XCU).
@@ -27,7 +26,8 @@ int _fltused = 0x9875;
 // table; a DLL's run from its own table when it is detached, before its code goes away.
 int __cdecl atexit(void(__cdecl* function)(void)) {
   if (__veltrane_image_is_dll)
-    return _register_onexit_function(&__veltrane_onexit_table, reinterpret_cast<_onexit_t>(function));
+    return _register_onexit_function(&__veltrane_onexit_table,
+                                     reinterpret_cast<_onexit_t>(function));
   return _crt_atexit(function);
 }
 

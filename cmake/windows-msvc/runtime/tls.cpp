@@ -106,7 +106,8 @@ extern "C" {
 // final epoch in *guard when another thread has completed it.
 void __cdecl _Init_thread_header(int* guard) {
   AcquireSRWLockExclusive(&g_staticsLock);
-  while (*guard == kBeingInitialized) SleepConditionVariableSRW(&g_staticsDone, &g_staticsLock, INFINITE, 0);
+  while (*guard == kBeingInitialized)
+    SleepConditionVariableSRW(&g_staticsDone, &g_staticsLock, INFINITE, 0);
   if (*guard == kUninitialized)
     *guard = kBeingInitialized;
   else

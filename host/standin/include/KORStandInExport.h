@@ -3,11 +3,11 @@
 #pragma once
 
 #if defined(_WIN32)
-#  if defined(KORHostStandIn_BUILDING)
-#    define KOR_STANDIN_API __declspec(dllexport)
-#  else
-#    define KOR_STANDIN_API __declspec(dllimport)
-#  endif
+#if defined(KORHostStandIn_BUILDING)
+#define KOR_STANDIN_API __declspec(dllexport)
 #else
-#  define KOR_STANDIN_API __attribute__((visibility("default")))
+#define KOR_STANDIN_API __declspec(dllimport)
+#endif
+#else
+#define KOR_STANDIN_API __attribute__((visibility("default")))
 #endif

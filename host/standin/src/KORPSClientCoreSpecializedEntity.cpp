@@ -12,9 +12,8 @@ HRESULT KORPSClientCoreSpecializedEntity::FindBaseEntity(const KORUnicodeString&
   if (entity) return E_INVALIDARG;
   const KORComponent* component = KORComponentOf(this);
   if (!component) return E_FAIL;
-  if (type.IsNull() ||
-      !KORComponentIsKindOf(component, type.ConvertToChar(),
-                            static_cast<std::size_t>(type.GetLengthInChar())))
+  if (type.IsNull() || !KORComponentIsKindOf(component, type.ConvertToChar(),
+                                             static_cast<std::size_t>(type.GetLengthInChar())))
     return S_OK;
   KORBaseUnknown* found = nullptr;
   HRESULT hr = KORPSLinks::Query(component, IID_KORIPLMClientCoreEntity, found);

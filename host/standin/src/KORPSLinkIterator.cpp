@@ -41,7 +41,7 @@ KORBaseUnknown* KORPSLinkIterator::Advance() {
   if (!_reference->Session()) return nullptr;  // the objects of the lists may be gone
   for (;;) {
     while (KORPSObject* candidate = _next) {
-      _next = candidate == _last ? nullptr
+      _next = candidate == _last        ? nullptr
               : _list == List::Children ? candidate->NextSibling()
                                         : candidate->NextInstance();
       if (candidate->Kind() != _kind) continue;

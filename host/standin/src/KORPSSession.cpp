@@ -1,7 +1,7 @@
 #include "KORPSSession.h"
 
-#include <mutex>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <unordered_set>
 
@@ -202,7 +202,8 @@ KORPSObject* KORPSSession::Find(const std::string& id) const {
 std::vector<KORPSObject*> KORPSSession::InstancesOf(const KORPSObject* reference) const {
   std::vector<KORPSObject*> instances;
   if (reference && reference->Session() == this)
-    for (KORPSObject* i = reference->FirstInstance(); i; i = i->NextInstance()) instances.push_back(i);
+    for (KORPSObject* i = reference->FirstInstance(); i; i = i->NextInstance())
+      instances.push_back(i);
   return instances;
 }
 

@@ -11,7 +11,8 @@
 namespace KORTestKit {
 
 RefSnapshot::RefSnapshot() {
-  for (const KORLiveObject& object : KORObjectRegistry::Snapshot()) _objects[object.object] = object;
+  for (const KORLiveObject& object : KORObjectRegistry::Snapshot())
+    _objects[object.object] = object;
 }
 
 std::string RefSnapshot::ChangesSince() const {
@@ -21,7 +22,8 @@ std::string RefSnapshot::ChangesSince() const {
   for (const auto& entry : _objects) {
     auto it = now.find(entry.first);
     if (it == now.end()) {
-      out << entry.second.type.CastToCharPtr() << " died (had " << entry.second.references << " references); ";
+      out << entry.second.type.CastToCharPtr() << " died (had " << entry.second.references
+          << " references); ";
     } else if (it->second.references != entry.second.references) {
       out << entry.second.type.CastToCharPtr() << " went from " << entry.second.references << " to "
           << it->second.references << " references; ";
@@ -29,7 +31,8 @@ std::string RefSnapshot::ChangesSince() const {
   }
   for (const auto& entry : now)
     if (!_objects.count(entry.first))
-      out << entry.second.type.CastToCharPtr() << " appeared with " << entry.second.references << " references; ";
+      out << entry.second.type.CastToCharPtr() << " appeared with " << entry.second.references
+          << " references; ";
   return out.str();
 }
 
@@ -70,8 +73,7 @@ SweepReport FaultSweep(const std::function<void()>& op, long maxCalls) {
     KORHostFaults::RaiseAtCall(0);
     ++report.runs;
     std::string changes = before.ChangesSince();
-    if (!changes.empty())
-      report.problems.push_back("k=" + std::to_string(k) + ": " + changes);
+    if (!changes.empty()) report.problems.push_back("k=" + std::to_string(k) + ": " + changes);
     if (raised && !thrown)
       report.problems.push_back("k=" + std::to_string(k) + ": the host error did not come out");
     if (!raised && thrown)
@@ -137,7 +139,8 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
     if (object->GetImpl(0) != basePtr) problems.push_back("GetImpl(0) is not the base object");
 
     std::vector<IID> interfaces;
-    if (const KORComponent* component = dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base)))
+    if (const KORComponent* component =
+            dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base)))
       for (const IID& iid : component->Interfaces()) interfaces.push_back(iid);
 
     std::vector<KORBaseUnknown_var> held;
@@ -150,7 +153,8 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
         held.emplace_back();
         continue;
       }
-      if (viaObject != viaBase || static_cast<KORBaseUnknown*>(viaObject) != static_cast<KORBaseUnknown*>(viaBase))
+      if (viaObject != viaBase ||
+          static_cast<KORBaseUnknown*>(viaObject) != static_cast<KORBaseUnknown*>(viaBase))
         problems.push_back(name + ": two queries gave two objects");
       KORBaseUnknown_var again(KORAttach, Query(viaObject, iid));
       if (static_cast<KORBaseUnknown*>(again) != static_cast<KORBaseUnknown*>(viaObject))
@@ -168,12 +172,14 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
       if (!held[i]) continue;
       for (std::size_t j = 0; j < interfaces.size(); ++j) {
         KORBaseUnknown_var other(KORAttach, Query(held[i], interfaces[j]));
-        if (!other || (held[j] && static_cast<KORBaseUnknown*>(other) != static_cast<KORBaseUnknown*>(held[j])))
+        if (!other || (held[j] && static_cast<KORBaseUnknown*>(other) !=
+                                      static_cast<KORBaseUnknown*>(held[j])))
           problems.push_back(ToString(interfaces[i]) + " -> " + ToString(interfaces[j]) +
                              ": not the object reached from the component");
       }
     }
-    if (const KORComponent* component = dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base))) {
+    if (const KORComponent* component =
+            dynamic_cast<const KORComponent*>(static_cast<KORBaseUnknown*>(base))) {
       if (static_cast<std::size_t>(component->Interfaces().Size()) != interfaces.size())
         problems.push_back("the set of interfaces changed while the component lived");
     }
@@ -237,8 +243,8 @@ long VirtualSlotOfCallThunk(const void* code) {
     if (!jumpsThroughSlot) {
       bool jumps = false;
       for (int i = 0; i < kEpilogue && !jumps; ++i)
-        jumps = (p[i] == 0xff && p[i + 1] == 0xe0) ||                        // jmp rax
-                (p[i] == 0x48 && p[i + 1] == 0xff && p[i + 2] == 0xe0);    // rex64 jmp rax
+        jumps = (p[i] == 0xff && p[i + 1] == 0xe0) ||                    // jmp rax
+                (p[i] == 0x48 && p[i + 1] == 0xff && p[i + 2] == 0xe0);  // rex64 jmp rax
       if (!jumps) return -1;
     }
     return offset / static_cast<long>(sizeof(void*));

@@ -36,9 +36,9 @@ bool RunOnStack(std::size_t bytes, const std::function<void()>& fn) {
     return nullptr;
   };
   pthread_t thread;
-  const bool started = pthread_attr_setstacksize(&attributes, bytes) == 0 &&
-                       pthread_create(&thread, &attributes, body,
-                                      const_cast<std::function<void()>*>(&fn)) == 0;
+  const bool started =
+      pthread_attr_setstacksize(&attributes, bytes) == 0 &&
+      pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&fn)) == 0;
   pthread_attr_destroy(&attributes);
   return started && pthread_join(thread, nullptr) == 0;
 }

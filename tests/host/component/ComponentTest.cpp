@@ -21,8 +21,10 @@ class Components : public ::testing::Test {
   void SetUp() override {
     KORExtensionDictionary::DeclareType("CTBase", "");
     KORExtensionDictionary::DeclareType("CTPart", "CTBase");
-    KORExtensionDictionary::Install("CTBase", IID_PLMIIterator, &KORCreateExtension<EmptyPlmIterator>);
-    KORExtensionDictionary::Install("CTPart", IID_KORIPrdIterator, &KORCreateExtension<EmptyPrdIterator>);
+    KORExtensionDictionary::Install("CTBase", IID_PLMIIterator,
+                                    &KORCreateExtension<EmptyPlmIterator>);
+    KORExtensionDictionary::Install("CTPart", IID_KORIPrdIterator,
+                                    &KORCreateExtension<EmptyPrdIterator>);
     part = KORComponent::Create("CTPart");
   }
   void TearDown() override { part->Release(); }
@@ -113,7 +115,8 @@ TEST_F(Components, ComponentsDieWithTheirLastReference) {
 // installed, or a parent declared, after its first queries is answered as well.
 TEST_F(Components, LaterInstallationsReachComponentsAlreadyQueried) {
   KORExtensionDictionary::DeclareType("CTLate", "");
-  KORExtensionDictionary::Install("CTLate", IID_KORIPrdIterator, &KORCreateExtension<EmptyPrdIterator>);
+  KORExtensionDictionary::Install("CTLate", IID_KORIPrdIterator,
+                                  &KORCreateExtension<EmptyPrdIterator>);
   KORComponent* late = KORComponent::Create("CTLate");
   KORIPrdIterator_var first(late);
   ASSERT_FALSE(!first);
@@ -150,7 +153,8 @@ TEST_F(Components, ConcurrentFirstQueriesMakeOneExtension) {
                                   &KORCreateExtension<CountedIterator>);
   constexpr std::size_t kComponents = 200, kThreads = 8;
   std::vector<KORComponent*> components;
-  for (std::size_t i = 0; i < kComponents; ++i) components.push_back(KORComponent::Create("CTRaced"));
+  for (std::size_t i = 0; i < kComponents; ++i)
+    components.push_back(KORComponent::Create("CTRaced"));
   const int madeBefore = CountedIterator::Made();
   std::vector<std::vector<KORBaseUnknown*>> seen(kThreads);
   std::vector<std::thread> threads;

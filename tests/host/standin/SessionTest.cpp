@@ -288,11 +288,11 @@ TEST_F(Session, IteratorsYieldTheirListAsItWasWhenMade) {
   Case cases[] = {
       {"instances under a reference", products(root, 0), [&] { return products(root, 0); },
        "[arm.1,bolt.2]", "[arm.1,bolt.2,late.1]"},
-      {"and its representations", products(bolt, 1), [&] { return products(bolt, 1); },
-       "[shape.1]", "[late.2,shape.1,late.3]"},
+      {"and its representations", products(bolt, 1), [&] { return products(bolt, 1); }, "[shape.1]",
+       "[late.2,shape.1,late.3]"},
       {"instances of a reference", ofBolt->IterateAllInstances(IID_KORIPLMClientCoreEntity),
-       [&] { return ofBolt->IterateAllInstances(IID_KORIPLMClientCoreEntity); },
-       "[bolt.1,bolt.2]", "[bolt.1,bolt.2,late.1]"},
+       [&] { return ofBolt->IterateAllInstances(IID_KORIPLMClientCoreEntity); }, "[bolt.1,bolt.2]",
+       "[bolt.1,bolt.2,late.1]"},
       {"representation instances", reps(boltReps), [&] { return reps(boltReps); }, "[shape.1]",
        "[shape.1,late.3]"},
   };

@@ -78,7 +78,8 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
   virtual int IsNull() const;
   // Non-zero when both objects stand for the same component.
   virtual int IsEqual(const KORBaseUnknown* other) const;
-  virtual void ChangeComponentState(int fromState, int toState, const KORBaseUnknown* client = nullptr);
+  virtual void ChangeComponentState(int fromState, int toState,
+                                    const KORBaseUnknown* client = nullptr);
 
   static KORMetaClass* MetaObject();
 
@@ -91,8 +92,8 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
 
  private:
   friend class KORComponentCore;
-  KORComponentCore* _core;      // the component this object belongs to, or null if standalone
+  KORComponentCore* _core;  // the component this object belongs to, or null if standalone
   std::atomic<unsigned long> _ownRefs;  // reference count of a standalone object
-  KORBaseUnknown* _livePrevious;  // the host's list of live objects, for the test kit
+  KORBaseUnknown* _livePrevious;        // the host's list of live objects, for the test kit
   KORBaseUnknown* _liveNext;
 };

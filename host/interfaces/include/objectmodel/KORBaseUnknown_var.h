@@ -150,7 +150,8 @@ class KORVar : public KORBaseUnknown_var {
     KORBaseUnknown* queried = nullptr;
     if (object) {
       void* out = nullptr;
-      if (SUCCEEDED(object->QueryInterface(I::ClassId(), &out))) queried = static_cast<KORBaseUnknown*>(out);
+      if (SUCCEEDED(object->QueryInterface(I::ClassId(), &out)))
+        queried = static_cast<KORBaseUnknown*>(out);
     }
     Reset(queried);
   }

@@ -3,11 +3,11 @@
 #pragma once
 
 #if defined(_WIN32)
-#  if defined(KORHost_BUILDING)
-#    define KOR_HOST_API __declspec(dllexport)
-#  else
-#    define KOR_HOST_API __declspec(dllimport)
-#  endif
+#if defined(KORHost_BUILDING)
+#define KOR_HOST_API __declspec(dllexport)
 #else
-#  define KOR_HOST_API __attribute__((visibility("default")))
+#define KOR_HOST_API __declspec(dllimport)
+#endif
+#else
+#define KOR_HOST_API __attribute__((visibility("default")))
 #endif

@@ -16,21 +16,21 @@
 
 #define KOR_DECLARE_IID(Name) extern KOR_HOST_API const IID IID_##Name
 
-#define KOR_DECLARE_INTERFACE(Name)                              \
- public:                                                         \
-  static KORMetaClass* MetaObject();                             \
-  static const IID& ClassId() noexcept { return IID_##Name; }    \
-  static const char* InterfaceName() noexcept { return #Name; }  \
-  KORMetaClass* GetMetaObject() const override;                  \
-  const char* IsA() const override;                              \
-  int IsAKindOf(const char* className) const override;           \
-  Name();                                                        \
-  ~Name() override;                                              \
-                                                                 \
- private:                                                        \
-  Name(const Name&) = delete;                                    \
-  Name& operator=(const Name&) = delete;                         \
-                                                                 \
+#define KOR_DECLARE_INTERFACE(Name)                             \
+ public:                                                        \
+  static KORMetaClass* MetaObject();                            \
+  static const IID& ClassId() noexcept { return IID_##Name; }   \
+  static const char* InterfaceName() noexcept { return #Name; } \
+  KORMetaClass* GetMetaObject() const override;                 \
+  const char* IsA() const override;                             \
+  int IsAKindOf(const char* className) const override;          \
+  Name();                                                       \
+  ~Name() override;                                             \
+                                                                \
+ private:                                                       \
+  Name(const Name&) = delete;                                   \
+  Name& operator=(const Name&) = delete;                        \
+                                                                \
  public:
 
 #define KOR_DECLARE_HANDLE(Name) typedef KORVar<Name> Name##_var

@@ -92,5 +92,6 @@ class KOR_HOST_API KORFillDictionary {
 // interface dictionary's creation functions do. Null when createItself gives nothing
 // or the object does not support iid. first and second are passed by the host's
 // caller and are not used by this host.
-KOR_HOST_API IUnknown* ToCreateBOA(KORBaseUnknown* first, KORBaseUnknown* second, KORMetaClass* meta,
-                                   const IID& iid, KORCreateItselfFunction createItself);
+KOR_HOST_API IUnknown* ToCreateBOA(KORBaseUnknown* first, KORBaseUnknown* second,
+                                   KORMetaClass* meta, const IID& iid,
+                                   KORCreateItselfFunction createItself);

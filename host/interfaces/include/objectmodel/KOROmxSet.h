@@ -20,8 +20,8 @@ class KOR_HOST_API KOROmxCollecManager {
   virtual ~KOROmxCollecManager();
   virtual std::size_t Hash(const void* item) const = 0;
   virtual bool Equal(const void* a, const void* b) const = 0;
-  virtual void Hold(const void* item) = 0;     // the set takes the item
-  virtual void LetGo(const void* item) = 0;    // the set lets go of it
+  virtual void Hold(const void* item) = 0;   // the set takes the item
+  virtual void LetGo(const void* item) = 0;  // the set lets go of it
 };
 
 // The manager of components: identity of pointers, one reference held per element.

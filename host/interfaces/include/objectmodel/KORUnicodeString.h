@@ -100,7 +100,8 @@ class KORString {
   KORString() noexcept = default;
   KORString(const char* text) : _buffer(text, KORTextBuffer::LengthOf(text)) {}
   KORString(const char* text, int length) : _buffer(text, length) {}
-  explicit KORString(const std::string& text) : _buffer(text.data(), static_cast<int>(text.size())) {}
+  explicit KORString(const std::string& text)
+      : _buffer(text.data(), static_cast<int>(text.size())) {}
 
   const char* CastToCharPtr() const noexcept { return _buffer.Chars(); }
   int GetLengthInChar() const noexcept { return _buffer.Length(); }

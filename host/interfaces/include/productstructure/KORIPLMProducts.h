@@ -19,7 +19,8 @@ class KOR_HOST_API KORIPLMProducts : public KORBaseUnknown {
   virtual HRESULT AddProducts(KORListValKORBaseUnknown_var& references,
                               KORListValKORBaseUnknown_var& instances,
                               const KORPrdEditionParameters* parameters) = 0;
-  virtual HRESULT RemoveProduct(KORIPLMProducts* instance, const KORPrdEditionParameters* parameters) = 0;
+  virtual HRESULT RemoveProduct(KORIPLMProducts* instance,
+                                const KORPrdEditionParameters* parameters) = 0;
   virtual HRESULT RemoveProductByName(KORUnicodeString& name,
                                       const KORPrdEditionParameters* parameters) = 0;
   // The number of products directly under this one.

@@ -17,7 +17,8 @@ class KOR_HOST_API KORIPrdObject : public KORBaseUnknown {
   virtual HRESULT GetRootFather(KORBaseUnknown*& root, const IID& iid) = 0;
   virtual HRESULT GetReferenceObject(KORBaseUnknown*& reference, const IID& iid) = 0;
   virtual KORBoolean IsReference() = 0;
-  virtual HRESULT FindInstance(KORIPrdObject* context, KORBaseUnknown*& instance, const IID& iid) = 0;
+  virtual HRESULT FindInstance(KORIPrdObject* context, KORBaseUnknown*& instance,
+                               const IID& iid) = 0;
   virtual HRESULT GetInstances(KORIPrdIterator*& iterator, const IID& iid) = 0;
   virtual HRESULT GetAllInstances(KORIPrdIterator*& iterator, const IID& iid) = 0;
   virtual HRESULT GetAllInstancesInContexts(KORListValKORBaseUnknown_var* contexts,

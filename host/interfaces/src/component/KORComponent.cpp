@@ -1,8 +1,8 @@
 #include "KORComponent.h"
 
-#include "KORComponentCore.h"
-
 #include <new>
+
+#include "KORComponentCore.h"
 
 KORComponent* KORComponent::Create(const char* type) { return new KORComponent(type); }
 
@@ -16,12 +16,18 @@ KORComponent::~KORComponent() {
   core->~KORComponentCore();
 }
 
-const KORString& KORComponent::TypeName() const noexcept { return KORComponentCore::Of(this)->Type(); }
+const KORString& KORComponent::TypeName() const noexcept {
+  return KORComponentCore::Of(this)->Type();
+}
 
-unsigned long KORComponent::RefCount() const noexcept { return KORComponentCore::Of(this)->RefCount(); }
+unsigned long KORComponent::RefCount() const noexcept {
+  return KORComponentCore::Of(this)->RefCount();
+}
 
 void KORComponent::RemoveInterface(const IID& iid) { KORComponentCore::Of(this)->Remove(iid); }
 
 void KORComponent::RestoreInterface(const IID& iid) { KORComponentCore::Of(this)->Restore(iid); }
 
-KORListVal<IID> KORComponent::Interfaces() const { return KORComponentCore::Of(this)->Interfaces(); }
+KORListVal<IID> KORComponent::Interfaces() const {
+  return KORComponentCore::Of(this)->Interfaces();
+}

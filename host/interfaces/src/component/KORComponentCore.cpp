@@ -160,7 +160,8 @@ bool KORComponentCore::IsRemoved(const IID& iid) const {
   Removals& r = Removed();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.removed.find(this);
-  return it != r.removed.end() && std::find(it->second.begin(), it->second.end(), iid) != it->second.end();
+  return it != r.removed.end() &&
+         std::find(it->second.begin(), it->second.end(), iid) != it->second.end();
 }
 
 namespace {

@@ -30,7 +30,9 @@ class KORComponentCore {
   HRESULT Query(const IID& iid, void** out);
   unsigned long AddRef() noexcept { return KORRefCount::Increment(Base()->_ownRefs); }
   unsigned long Release() noexcept;
-  unsigned long RefCount() const noexcept { return Base()->_ownRefs.load(std::memory_order_relaxed); }
+  unsigned long RefCount() const noexcept {
+    return Base()->_ownRefs.load(std::memory_order_relaxed);
+  }
   // The component whose state this is: the state is the component's last member, right
   // after its base object (KORComponentCore's constructor checks the layout).
   KORComponent* Base() const noexcept {
@@ -49,10 +51,16 @@ class KORComponentCore {
   bool IsRemoved(const IID& iid) const;
 
   // Links a standalone object to a core, or reads an object's core.
-  static void Bind(KORBaseUnknown* object, KORComponentCore* core) noexcept { object->_core = core; }
+  static void Bind(KORBaseUnknown* object, KORComponentCore* core) noexcept {
+    object->_core = core;
+  }
   static KORComponentCore* Of(const KORBaseUnknown* object) noexcept { return object->_core; }
-  static unsigned long OwnRefs(const KORBaseUnknown* object) noexcept { return object->_ownRefs.load(); }
-  static KORBaseUnknown*& LivePrevious(KORBaseUnknown* object) noexcept { return object->_livePrevious; }
+  static unsigned long OwnRefs(const KORBaseUnknown* object) noexcept {
+    return object->_ownRefs.load();
+  }
+  static KORBaseUnknown*& LivePrevious(KORBaseUnknown* object) noexcept {
+    return object->_livePrevious;
+  }
   static KORBaseUnknown*& LiveNext(KORBaseUnknown* object) noexcept { return object->_liveNext; }
 
  private:

@@ -35,7 +35,8 @@ KORListVal<KORString> KORExtensionDictionary::TypeChain(const char* type) {
   return chain;
 }
 
-void KORExtensionDictionary::Install(const char* type, const IID& iid, KORExtensionFactory factory) {
+void KORExtensionDictionary::Install(const char* type, const IID& iid,
+                                     KORExtensionFactory factory) {
   std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
   KORTypeRecord* record = KORTypeTable::InternLocked(type);
   record->known = true;

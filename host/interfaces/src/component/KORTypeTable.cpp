@@ -32,7 +32,9 @@ static_assert(sizeof(IID) == 2 * sizeof(std::uint64_t), "an interface identifier
 // Outside the dictionary, so that reading it needs no guard of a local static.
 std::atomic<std::uint64_t> g_typeGeneration{1};
 
-std::unique_lock<std::mutex> KORTypeTable::Lock() { return std::unique_lock<std::mutex>(Dict().mutex); }
+std::unique_lock<std::mutex> KORTypeTable::Lock() {
+  return std::unique_lock<std::mutex>(Dict().mutex);
+}
 
 KORTypeRecord* KORTypeTable::InternLocked(const char* type) {
   Dictionary& d = Dict();

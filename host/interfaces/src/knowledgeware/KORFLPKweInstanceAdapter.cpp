@@ -25,7 +25,8 @@ KORIType_var KORFLPKweInstanceAdapter::TypeInternal() const {
   if (FAILED(KORHostFaults::Enter("KORFLPKweInstanceAdapter::TypeInternal"))) return KORIType_var();
   const KORComponent* component = ComponentOf(this);
   KORHostBackEnd* backEnd = KORHostBackEnd::Installed();
-  return component && backEnd ? backEnd->OwnTypeOf(component->TypeName().CastToCharPtr()) : KORIType_var();
+  return component && backEnd ? backEnd->OwnTypeOf(component->TypeName().CastToCharPtr())
+                              : KORIType_var();
 }
 
 HRESULT KORFLPKweInstanceAdapter::ListSupportedTypesInternal(KORListValKORIType_var& types) const {

@@ -33,18 +33,18 @@ void* KORDynamicLibrary::Open(const std::string& path, std::string& error) {
 
 bool KORDynamicLibrary::Contains(void* handle, const void* address) {
   HMODULE owner = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          static_cast<LPCSTR>(address), &owner))
+  if (!GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCSTR>(address), &owner))
     return false;
   return reinterpret_cast<void*>(owner) == handle;
 }
 
 std::string KORDynamicLibrary::HostDirectory() {
   HMODULE self = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCSTR>(&Anchor), &self))
+  if (!GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCSTR>(&Anchor), &self))
     return std::string();
   char path[MAX_PATH];
   DWORD length = GetModuleFileNameA(self, path, MAX_PATH);

@@ -16,9 +16,7 @@ KORBaseUnknown::KORBaseUnknown()
   KORLiveObjects::Add(this);
 }
 
-KORBaseUnknown::~KORBaseUnknown() {
-  KORLiveObjects::Remove(this);
-}
+KORBaseUnknown::~KORBaseUnknown() { KORLiveObjects::Remove(this); }
 
 void* KORBaseUnknown::operator new(std::size_t size) { return ::operator new(size); }
 void KORBaseUnknown::operator delete(void* memory) noexcept { ::operator delete(memory); }

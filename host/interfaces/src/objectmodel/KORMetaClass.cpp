@@ -59,7 +59,8 @@ MetaRegistry& Metas() {
 // class keeps its identifier from one run to the next.
 IID ClassIdFromName(const char* name) {
   auto fnv = [name](std::uint64_t hash) {
-    for (const char* c = name; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    for (const char* c = name; *c; ++c)
+      hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
     return hash;
   };
   std::uint64_t a = fnv(14695981039346656037ull), b = fnv(0x9E3779B97F4A7C15ull);
@@ -117,7 +118,8 @@ KORMetaClass* KORRegisterInterfaceMeta(const char* name, const IID& iid, KORMeta
 }
 
 bool KORFillDictionary::Register(KORMetaClass* implementation, KORMetaClass* interfaceClass,
-                                 KORCreateBOAFunction create, KORCreateBOAFunction second, int mode) {
+                                 KORCreateBOAFunction create, KORCreateBOAFunction second,
+                                 int mode) {
   if (!implementation || !interfaceClass || !create) return false;
   InterfaceDictionary& dictionary = Entries();
   std::lock_guard<std::mutex> lock(dictionary.mutex);
@@ -136,7 +138,8 @@ KORCreateBOAFunction KORFillDictionary::Find(const char* implementation, const I
   InterfaceDictionary& dictionary = Entries();
   std::lock_guard<std::mutex> lock(dictionary.mutex);
   for (const DictionaryEntry& entry : dictionary.entries)
-    if (entry.implementation == implementation && entry.interfaceId == interfaceId) return entry.create;
+    if (entry.implementation == implementation && entry.interfaceId == interfaceId)
+      return entry.create;
   return nullptr;
 }
 

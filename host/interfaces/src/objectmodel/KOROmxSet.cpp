@@ -36,7 +36,8 @@ class KOROmxSetState {
   // Spreads the manager's hash over the slots: a pointer's hash is its address, whose
   // low bits are all alike.
   static std::size_t Slot(std::size_t hash, std::size_t mask) noexcept {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> 32) &
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
+                                    32) &
            mask;
   }
   // Where item is, or the free slot where it goes. Manager is the manager's own class
@@ -60,8 +61,6 @@ class KOROmxSetState {
     }
   }
 };
-
-
 
 KOROmxCollecManager& com_manager() {
   static ComponentManager* const manager = new ComponentManager;

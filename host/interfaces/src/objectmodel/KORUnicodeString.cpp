@@ -84,7 +84,8 @@ int KORUnicodeString::Compare(const KORUnicodeString& other) const {
   const char* a = ConvertToChar();
   const char* b = other.ConvertToChar();
   for (int i = 0; i < length; ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return 0;
   }
   return 1;
