@@ -173,7 +173,7 @@ Place ReadObject(const Json& json, const Place& at, const std::set<std::string>&
   // Ids are names for people and for the command's outputs (text, JSON, DOT): a control
   // character would break a line or a file format. The message leaves the id out.
   for (char c : object.id)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+    if (PSIsControl(c))
       Place{at.origin, at.object, std::string(), at.member}.Fail(
           "the id holds a control character");
   object.name = json.contains("name") ? OptionalString(json, "name", place) : object.id;
@@ -334,20 +334,20 @@ class TokenBound {
   [[noreturn]] void TooLong() const {
     // A string or a number holds no line break: its start is on the line just read.
     const auto position = _input.Position(_start);
-    throw ProductStructureError(_origin + ":" + std::to_string(position.first) + ":" +
-                                std::to_string(position.second) + ": " +
-                                (_state == State::Number ? "a number" : "a string") +
-                                " longer than " + std::to_string(PSJsonReader::kMaxToken >> 20) +
-                                " MiB, the most that one JSON string or number may hold");
+    throw ProductStructureError::At(_origin, position.first, position.second,
+                                    std::string(_state == State::Number ? "a number" : "a string") +
+                                        " longer than " +
+                                        std::to_string(PSJsonReader::kMaxToken >> 20) +
+                                        " MiB, the most that one JSON string or number may hold");
   }
   [[noreturn]] void NoToken() const {
     // The run may hold any number of lines: the message names the byte that passes the
     // bound, which was just read.
     const auto position = _input.Position(_input.Offset());
-    throw ProductStructureError(
-        _origin + ":" + std::to_string(position.first) + ":" + std::to_string(position.second) +
-        ": more than " + std::to_string(PSJsonReader::kMaxToken >> 20) +
-        " MiB without a JSON string or number (whitespace, literals and brackets only)");
+    throw ProductStructureError::At(
+        _origin, position.first, position.second,
+        "more than " + std::to_string(PSJsonReader::kMaxToken >> 20) +
+            " MiB without a JSON string or number (whitespace, literals and brackets only)");
   }
 
   const PSInput& _input;
@@ -619,8 +619,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
 
   [[noreturn]] void Fail(std::uint64_t offset, const std::string& what) const {
     const auto position = _input.Position(offset);
-    throw ProductStructureError(_origin + ":" + std::to_string(position.first) + ":" +
-                                std::to_string(position.second) + ": " + what);
+    throw ProductStructureError::At(_origin, position.first, position.second, what);
   }
   [[noreturn]] void Duplicate(const std::string& key) const {
     Fail(_input.Offset() > 0 ? _input.Offset() - 1 : 0,

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PSError.h"
+
 namespace {
 
 // The code point of the well-formed UTF-8 sequence at text[i] and its length; length 0
@@ -53,7 +55,7 @@ void Escape(const std::string& text, const char* also, std::string& out) {
         out += "\\r";
       } else if (c == '\t') {
         out += "\\t";
-      } else if (c < 0x20 || c == 0x7F) {
+      } else if (PSIsControl(static_cast<char>(c))) {
         std::snprintf(escape, sizeof escape, "\\x%02X", c);
         out += escape;
       } else {

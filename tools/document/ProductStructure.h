@@ -9,9 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "PSError.h"
 
 // One attribute value of an object.
 struct PSValue {
@@ -107,9 +108,3 @@ inline bool operator==(const ProductStructure& a, const ProductStructure& b) {
          a.instances == b.instances && a.repReferences == b.repReferences &&
          a.repInstances == b.repInstances && a.leftOut == b.leftOut;
 }
-
-// Bad input: what is wrong, where (file, line and column when known) and which id.
-class ProductStructureError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};

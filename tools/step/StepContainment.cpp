@@ -38,10 +38,6 @@ constexpr std::size_t kLargestMegabytes = std::size_t(1) << 40;
 // How much of the reader's error output is kept, to tell why it could not start.
 constexpr std::size_t kKeptErrorOutput = 4096;
 
-[[noreturn]] void Fail(const std::string& origin, const std::string& what) {
-  throw ProductStructureError(origin + ": " + what);
-}
-
 double Positive(const char* name, double fallback) {
   const char* text = std::getenv(name);
   if (!text || !*text) return fallback;
@@ -99,7 +95,7 @@ std::string FirstLine(const std::string& text, const std::string& program) {
   std::string line = text.substr(0, text.find('\n'));
   if (line.compare(0, program.size() + 2, program + ": ") == 0) line.erase(0, program.size() + 2);
   for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (PSIsControl(c)) c = '?';
   return line;
 }
 
@@ -233,12 +229,15 @@ StepLimits StepLimits::FromEnvironment() {
 ProductStructure StepContainment::Run(const std::string& origin,
                                       const std::vector<std::string>& command,
                                       const StepLimits& limits, const StepProgress& progress) {
-  if (command.empty()) Fail(origin, "cannot start the STEP reader: no program");
+  if (command.empty())
+    throw ProductStructureError::At(origin, "cannot start the STEP reader: no program");
   struct stat info {};
   const std::string cannot = "cannot start the STEP reader " + command[0] + ": ";
-  if (::stat(command[0].c_str(), &info) != 0) Fail(origin, cannot + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) Fail(origin, cannot + "not a program");
-  if (::access(command[0].c_str(), X_OK) != 0) Fail(origin, cannot + std::strerror(errno));
+  if (::stat(command[0].c_str(), &info) != 0)
+    throw ProductStructureError::At(origin, cannot + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw ProductStructureError::At(origin, cannot + "not a program");
+  if (::access(command[0].c_str(), X_OK) != 0)
+    throw ProductStructureError::At(origin, cannot + std::strerror(errno));
   // Everything the child needs is made before the fork.
   std::vector<std::string> arguments = command;
   std::vector<char*> argv;
@@ -255,10 +254,12 @@ ProductStructure StepContainment::Run(const std::string& origin,
 #endif
   Pipe channel, errors, execStatus;
   if (!channel.Open() || !errors.Open() || !execStatus.Open())
-    Fail(origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
+    throw ProductStructureError::At(
+        origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
   Descriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
   if (nowhere.Get() < 0)
-    Fail(origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
+    throw ProductStructureError::At(
+        origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
   setup.channel = channel.write.Get();
   setup.output = nowhere.Get();
   setup.execStatus = execStatus.write.Get();
@@ -273,7 +274,9 @@ ProductStructure StepContainment::Run(const std::string& origin,
 #endif
 
   const pid_t pid = ::fork();
-  if (pid < 0) Fail(origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
+  if (pid < 0)
+    throw ProductStructureError::At(
+        origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
   if (pid == 0) Exec(setup);
   Child child(pid);
   channel.write.Close();
@@ -288,7 +291,7 @@ ProductStructure StepContainment::Run(const std::string& origin,
     got = ::read(execStatus.read.Get(), &execError, sizeof execError);
   } while (got < 0 && errno == EINTR);
   if (got == static_cast<ssize_t>(sizeof execError))
-    Fail(origin, cannot + std::strerror(execError));
+    throw ProductStructureError::At(origin, cannot + std::strerror(execError));
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =
@@ -371,33 +374,40 @@ ProductStructure StepContainment::Run(const std::string& origin,
 
   const std::string timeLimit =
       Seconds(limits.seconds) + " s (VELTRANE_STEP_TIME_LIMIT sets the limit)";
-  if (timedOut) Fail(origin, "the STEP reader did not finish within " + timeLimit);
+  if (timedOut)
+    throw ProductStructureError::At(origin, "the STEP reader did not finish within " + timeLimit);
   // The child's own answer: it tells memory exhausted from other errors itself.
   if (gotError) throw ProductStructureError(error);
   if (gotResult && WIFEXITED(status) && WEXITSTATUS(status) == 0)
     return StepStructureCodec::Decode(result, origin);
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
-    Fail(origin, "the STEP reader used more processor time than " + timeLimit);
+    throw ProductStructureError::At(origin,
+                                    "the STEP reader used more processor time than " + timeLimit);
   // Any other end without an answer near the limit of memory is memory exhausted, however
   // it shows: the system's loader that cannot map a library, a crash in code that did not
   // expect an allocation to fail, a heap left corrupted, an exit on an error of its own.
   if (setup.bytes > 0 && NearLimit(usage, setup.bytes))
-    Fail(origin, OutOfMemory(limits.megabytes, started ? "" : ", too little for it to start"));
+    throw ProductStructureError::At(
+        origin, OutOfMemory(limits.megabytes, started ? "" : ", too little for it to start"));
   if (!started && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
     const std::string why = FirstLine(errorOutput, command[0]);
-    Fail(origin, "cannot start the STEP reader " + command[0] + (why.empty() ? "" : ": " + why));
+    throw ProductStructureError::At(
+        origin, "cannot start the STEP reader " + command[0] + (why.empty() ? "" : ": " + why));
   }
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
     if (signal == SIGKILL)
-      Fail(origin, "the STEP reader was killed (" + SignalName(signal) +
-                       ") reading the file: at its limit of " + timeLimit +
-                       ", or by the system for want of memory");
-    Fail(origin, "the STEP reader crashed (" + SignalName(signal) + ") reading the file");
+      throw ProductStructureError::At(origin, "the STEP reader was killed (" + SignalName(signal) +
+                                                  ") reading the file: at its limit of " +
+                                                  timeLimit +
+                                                  ", or by the system for want of memory");
+    throw ProductStructureError::At(
+        origin, "the STEP reader crashed (" + SignalName(signal) + ") reading the file");
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-    Fail(origin, "the STEP reader stopped with exit code " + std::to_string(WEXITSTATUS(status)));
-  Fail(origin, "the STEP reader's answer is cut short");
+    throw ProductStructureError::At(
+        origin, "the STEP reader stopped with exit code " + std::to_string(WEXITSTATUS(status)));
+  throw ProductStructureError::At(origin, "the STEP reader's answer is cut short");
 }
 
 bool StepContainment::MemoryNearlyExhausted() {

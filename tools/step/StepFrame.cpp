@@ -20,10 +20,6 @@ constexpr std::size_t kHead = 64;
 // Enough for the padding and the comments that tools leave after the end marker.
 constexpr std::size_t kTail = 64 * 1024;
 
-[[noreturn]] void Fail(const std::string& origin, const std::string& what) {
-  throw ProductStructureError(origin + ": " + what);
-}
-
 bool Blank(char c) { return c == '\0' || std::isspace(static_cast<unsigned char>(c)); }
 
 // The end of tail without what may follow the end marker: blanks, NUL padding, comments.
@@ -46,14 +42,17 @@ std::size_t CheckEnds(const std::string& head, const std::string& tail, const st
   const std::size_t skip = start;
   while (start < head.size() && std::isspace(static_cast<unsigned char>(head[start]))) ++start;
   if (head.compare(start, sizeof kStepMagic - 1, kStepMagic) != 0)
-    Fail(origin, std::string("not a STEP file (it does not start with \"") + kStepMagic + "\")");
+    throw ProductStructureError::At(
+        origin, std::string("not a STEP file (it does not start with \"") + kStepMagic + "\")");
   const std::size_t end = EndOfContent(tail);
   const std::size_t marker = sizeof kStepEnd - 1;
   if (end >= marker && tail.compare(end - marker, marker, kStepEnd) == 0) return skip;
   if (tail.rfind(kStepEnd, end) != std::string::npos)
-    Fail(origin, std::string("text after the end of the STEP file (after \"") + kStepEnd +
-                     "\"), other than blanks and comments");
-  Fail(origin, std::string("truncated STEP file (it does not end with \"") + kStepEnd + "\")");
+    throw ProductStructureError::At(
+        origin, std::string("text after the end of the STEP file (after \"") + kStepEnd +
+                    "\"), other than blanks and comments");
+  throw ProductStructureError::At(
+      origin, std::string("truncated STEP file (it does not end with \"") + kStepEnd + "\")");
 }
 
 }  // namespace
@@ -61,10 +60,12 @@ std::size_t CheckEnds(const std::string& head, const std::string& tail, const st
 std::size_t StepFrame::Check(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0)
-    Fail(path, std::string("cannot open the file: ") + std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) Fail(path, "is a directory, not a STEP file");
+    throw ProductStructureError::At(path,
+                                    std::string("cannot open the file: ") + std::strerror(errno));
+  if (S_ISDIR(info.st_mode))
+    throw ProductStructureError::At(path, "is a directory, not a STEP file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, "cannot open the file");
+  if (!in) throw ProductStructureError::At(path, "cannot open the file");
 
   std::string head(kHead, '\0');
   in.read(&head[0], static_cast<std::streamsize>(head.size()));
@@ -78,7 +79,7 @@ std::size_t StepFrame::Check(const std::string& path) {
     const std::streamoff size = std::min<std::streamoff>(end, sizeof block);
     in.seekg(end - size);
     in.read(block, size);
-    if (!in) Fail(path, "cannot read the file");
+    if (!in) throw ProductStructureError::At(path, "cannot read the file");
     std::streamoff kept = size;
     while (kept > 0 && Blank(block[kept - 1])) --kept;
     end -= size - kept;
@@ -88,7 +89,7 @@ std::size_t StepFrame::Check(const std::string& path) {
   std::string tail(static_cast<std::size_t>(tailSize), '\0');
   in.seekg(end - tailSize);
   in.read(&tail[0], tailSize);
-  if (!in) Fail(path, "cannot read the file");
+  if (!in) throw ProductStructureError::At(path, "cannot read the file");
   return CheckEnds(head, tail, path);
 }
 

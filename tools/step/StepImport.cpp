@@ -46,10 +46,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& origin, const std::string& what) {
-  throw ProductStructureError(origin + ": " + what);
-}
-
 void Report(const StepProgress& progress, double fraction, const char* stage) {
   if (progress) progress(fraction, stage);
 }
@@ -128,18 +124,21 @@ Handle(StepData_StepModel)
     // Its scanner cannot take a token longer than its buffer.
     if (why.find("input buffer overflow") != std::string::npos) {
       const std::size_t line = source.LineOfLongToken();
-      Fail(origin, (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) +
-                       "a string, comment or other token longer than " +
-                       std::to_string(StepFrame::kLongestToken) +
-                       " bytes, which the STEP parser cannot read");
+      throw ProductStructureError::At(
+          origin, (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) +
+                      "a string, comment or other token longer than " +
+                      std::to_string(StepFrame::kLongestToken) +
+                      " bytes, which the STEP parser cannot read");
     }
     const std::string message = ParserMessage(why);
-    if (message.compare(0, 17, "Undefined Parsing") == 0) Fail(origin, "syntax error: " + message);
-    Fail(origin,
-         "the STEP reader could not read the file" + (message.empty() ? "" : ": " + message));
+    if (message.compare(0, 17, "Undefined Parsing") == 0)
+      throw ProductStructureError::At(origin, "syntax error: " + message);
+    throw ProductStructureError::At(origin, "the STEP reader could not read the file" +
+                                                (message.empty() ? "" : ": " + message));
   }
   const Handle(StepData_StepModel) model = Handle(StepData_StepModel)::DownCast(reader.Model());
-  if (model.IsNull()) Fail(origin, "the STEP reader could not read the file");
+  if (model.IsNull())
+    throw ProductStructureError::At(origin, "the STEP reader could not read the file");
   StepCheckList::Check(model, origin);
   return model;
 }
@@ -166,7 +165,8 @@ ProductStructure Read(const Source& source, const StepProgress& progress, bool k
     throw std::bad_alloc();
   } catch (const Standard_Failure& failure) {
     if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
-    Fail(origin, std::string("the STEP reader failed: ") + failure.GetMessageString());
+    throw ProductStructureError::At(
+        origin, std::string("the STEP reader failed: ") + failure.GetMessageString());
   }
 }
 
@@ -239,13 +239,15 @@ ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller
       new StepProgressIndicator(progress, "transferring", 0.3, 0.9);
   if (!reader.Transfer(document, indicator->Start())) {
     const std::string why = StepMessageCapture::Instance().FirstFailure();
-    Fail(path, "no product with a shape could be read" + (why.empty() ? "" : ": " + why));
+    throw ProductStructureError::At(
+        path, "no product with a shape could be read" + (why.empty() ? "" : ": " + why));
   }
 
   Report(progress, 0.9, "building");
   TDF_LabelSequence roots;
   XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
-  if (roots.IsEmpty()) Fail(path, "no product with a shape could be read");
+  if (roots.IsEmpty())
+    throw ProductStructureError::At(path, "no product with a shape could be read");
   ProductStructure structure = StepStructureBuilder(ProductsByLabel(reader)).Build(roots, path);
   structure.lengthUnit = PSLengthUnit{"mm", 0.001};
   structure.leftOut = entities.leftOut;
@@ -295,7 +297,8 @@ ProductStructure ImportStepThroughXcaf(const std::string& path, const StepProgre
   try {
     return ThroughXcaf(path, progress);
   } catch (const Standard_Failure& failure) {
-    Fail(path, std::string("the STEP reader failed: ") + failure.GetMessageString());
+    throw ProductStructureError::At(
+        path, std::string("the STEP reader failed: ") + failure.GetMessageString());
   }
 }
 

@@ -94,7 +94,7 @@ std::string Text(const Handle(TCollection_HAsciiString) & text) {
 // characters in them.
 std::string CleanId(std::string id) {
   for (char& c : id)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (PSIsControl(c)) c = '?';
   return id;
 }
 
