@@ -46,6 +46,16 @@ inline std::ostream& operator<<(std::ostream& out, const Outcome& o) {
              << o.yielded << "\"}";
 }
 
+// An interface: its identifier, and its name as an object handed back for it reports it.
+struct Asked {
+  const IID* iid;
+  const char* name;
+};
+template <class Interface>
+Asked As() {
+  return {&Interface::ClassId(), Interface::InterfaceName()};
+}
+
 // "id:Interface" of an object handed back, then released; "" for null.
 inline std::string Describe(KORBaseUnknown* object) {
   KORBaseUnknown_var held(KORAttach, object);
