@@ -95,177 +95,70 @@ TEST_F(NavigationFaults, HostErrorAtEveryCallLeaksNothing) {
 }
 
 TEST_F(NavigationFaults, FailedHostCallsGiveTheTablesCodesAndLeakNothing) {
-  KORIPrdObject_var bolt1 = Prd("bolt.1"), bolt = Prd("bolt"), shape1 = Prd("shape.1");
+  KORIPrdObject_var bolt1 = Prd("bolt.1"), bolt = Prd("bolt");
   KORListValKORBaseUnknown_var contexts;
-  KORComponent* bolt1Component = s.Get("bolt.1");
-  KORComponent* boltComponent = s.Get("bolt");
-  KORComponent* shape1Component = s.Get("shape.1");
-  enum class Op { Father, Reference, AllInstances, InContexts };
+  enum Op { kFather, kReference, kAllInstances, kInContexts };
+  static const char* const opNames[] = {"GetFatherProduct", "GetReferenceObject", "GetAllInstances",
+                                        "GetAllInstancesInContexts"};
+  const char *inst = "bolt.1", *ref = "bolt", *rep = "shape.1";
+  const Asked specialized = As<KORIPLMClientCoreSpecializedEntity>();
+  const Asked clientInstance = As<KORIPLMClientCoreInstance>();
+  const Asked navigator = As<KORIPrdNavigator>();
+  // A host operation planned to fail with E_UNEXPECTED, or an interface that the
+  // subject's component loses for the call.
   struct Case {
-    const char* name;
-    KORIPrdObject* subject;
+    const char* subject;
     Op op;
-    const char* failing;        // host operation planned to fail, or null
-    KORComponent* removedFrom;  // component that loses an interface, or null
-    const IID* removed;
-    Outcome expected;
+    const char* failing;
+    const Asked* removed;
+    HRESULT expected;
   };
   const Case cases[] = {
-      {"no implementation object",
-       bolt1,
-       Op::Father,
-       "GetImpl",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"no specialized entity",
-       bolt1,
-       Op::Reference,
-       nullptr,
-       bolt1Component,
-       &IID_KORIPLMClientCoreSpecializedEntity,
-       {E_INVALIDARG, ""}},
-      {"FindBaseEntity fails",
-       bolt1,
-       Op::Father,
-       "KORIPLMClientCoreSpecializedEntity::FindBaseEntity",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"not a client-core instance",
-       bolt1,
-       Op::Reference,
-       nullptr,
-       bolt1Component,
-       &IID_KORIPLMClientCoreInstance,
-       {E_INVALIDARG, ""}},
-      {"GetFatherEntity fails",
-       bolt1,
-       Op::Father,
-       "KORIPLMClientCoreInstance::GetFatherEntity",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"GetReferenceEntity fails",
-       bolt1,
-       Op::Reference,
-       "KORIPLMClientCoreInstance::GetReferenceEntity",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"QueryModelerObject fails",
-       bolt1,
-       Op::Father,
-       "KORIPLMClientCoreEntity::QueryModelerObject",
-       nullptr,
-       nullptr,
-       {E_UNEXPECTED, ""}},
-      {"instance without navigator",
-       bolt1,
-       Op::AllInstances,
-       nullptr,
-       bolt1Component,
-       &IID_KORIPrdNavigator,
-       {E_FAIL, ""}},
-      {"instance navigator yields no iterator",
-       bolt1,
-       Op::AllInstances,
-       "KORIPrdNavigator::IterateAllInstances",
-       nullptr,
-       nullptr,
-       {E_FAIL, ""}},
-      {"instance in contexts without navigator",
-       bolt1,
-       Op::InContexts,
-       nullptr,
-       bolt1Component,
-       &IID_KORIPrdNavigator,
-       {E_FAIL, ""}},
-      {"instance in contexts: no iterator",
-       bolt1,
-       Op::InContexts,
-       "KORIPrdNavigator::IterateAllInstancesInContexts",
-       nullptr,
-       nullptr,
-       {E_FAIL, ""}},
-      {"reference without navigator",
-       bolt,
-       Op::InContexts,
-       nullptr,
-       boltComponent,
-       &IID_KORIPrdNavigator,
-       {E_FAIL, ""}},
-      {"reference navigator yields no iterator",
-       bolt,
-       Op::AllInstances,
-       "KORIPrdNavigator::IterateAllInstances",
-       nullptr,
-       nullptr,
-       {E_FAIL, ""}},
-      {"representation instance: no implementation object",
-       shape1,
-       Op::Reference,
-       "GetImpl",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"representation instance: FindBaseEntity fails",
-       shape1,
-       Op::Father,
-       "KORIPLMClientCoreSpecializedEntity::FindBaseEntity",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"representation instance: GetFatherEntity fails",
-       shape1,
-       Op::Father,
-       "KORIPLMClientCoreRepInstance::GetFatherEntity",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"representation instance: GetReferenceEntity fails",
-       shape1,
-       Op::Reference,
-       "KORIPLMClientCoreRepInstance::GetReferenceEntity",
-       nullptr,
-       nullptr,
-       {E_INVALIDARG, ""}},
-      {"representation instance: QueryModelerObject fails",
-       shape1,
-       Op::Reference,
-       "KORIPLMClientCoreEntity::QueryModelerObject",
-       nullptr,
-       nullptr,
-       {E_UNEXPECTED, ""}},
-      {"representation instance: no specialized entity",
-       shape1,
-       Op::Father,
-       nullptr,
-       shape1Component,
-       &IID_KORIPLMClientCoreSpecializedEntity,
-       {E_INVALIDARG, ""}},
+      {inst, kFather, "GetImpl", nullptr, E_INVALIDARG},
+      {inst, kReference, nullptr, &specialized, E_INVALIDARG},
+      {inst, kFather, "KORIPLMClientCoreSpecializedEntity::FindBaseEntity", nullptr, E_INVALIDARG},
+      {inst, kReference, nullptr, &clientInstance, E_INVALIDARG},
+      {inst, kFather, "KORIPLMClientCoreInstance::GetFatherEntity", nullptr, E_INVALIDARG},
+      {inst, kReference, "KORIPLMClientCoreInstance::GetReferenceEntity", nullptr, E_INVALIDARG},
+      {inst, kFather, "KORIPLMClientCoreEntity::QueryModelerObject", nullptr, E_UNEXPECTED},
+      {inst, kAllInstances, nullptr, &navigator, E_FAIL},
+      {inst, kAllInstances, "KORIPrdNavigator::IterateAllInstances", nullptr, E_FAIL},
+      {inst, kInContexts, nullptr, &navigator, E_FAIL},
+      {inst, kInContexts, "KORIPrdNavigator::IterateAllInstancesInContexts", nullptr, E_FAIL},
+      {ref, kInContexts, nullptr, &navigator, E_FAIL},
+      {ref, kAllInstances, "KORIPrdNavigator::IterateAllInstances", nullptr, E_FAIL},
+      {rep, kReference, "GetImpl", nullptr, E_INVALIDARG},
+      {rep, kFather, "KORIPLMClientCoreSpecializedEntity::FindBaseEntity", nullptr, E_INVALIDARG},
+      {rep, kFather, "KORIPLMClientCoreRepInstance::GetFatherEntity", nullptr, E_INVALIDARG},
+      {rep, kReference, "KORIPLMClientCoreRepInstance::GetReferenceEntity", nullptr, E_INVALIDARG},
+      {rep, kReference, "KORIPLMClientCoreEntity::QueryModelerObject", nullptr, E_UNEXPECTED},
+      {rep, kFather, nullptr, &specialized, E_INVALIDARG},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(opNames[c.op]) + " of " + c.subject +
+                 (c.failing ? std::string(", ") + c.failing + " failing"
+                            : std::string(" without ") + c.removed->name));
+    KORIPrdObject_var subject = Prd(c.subject);
+    KORComponent* component = s.Get(c.subject);
     KORTestKit::RefSnapshot before;
     Outcome outcome;
     {
       KORTestKit::HostTrace trace;
       if (c.failing) KORHostFaults::FailOperation(c.failing, E_UNEXPECTED);
-      if (c.removedFrom) c.removedFrom->RemoveInterface(*c.removed);
-      KORIPrdObject* p = c.subject;
+      if (c.removed) component->RemoveInterface(*c.removed->iid);
+      KORIPrdObject* p = subject;
       switch (c.op) {
-        case Op::Father:
+        case kFather:
           outcome = Yield([&](auto& o) { return p->GetFatherProduct(o, IID_KORIPrdObject); });
           break;
-        case Op::Reference:
+        case kReference:
           outcome = Yield([&](auto& o) { return p->GetReferenceObject(o, IID_KORIPrdObject); });
           break;
-        case Op::AllInstances:
+        case kAllInstances:
           outcome =
               YieldIterator([&](auto& o) { return p->GetAllInstances(o, IID_KORIPrdObject); });
           break;
-        case Op::InContexts:
+        case kInContexts:
           outcome = YieldIterator([&](auto& o) {
             return p->GetAllInstancesInContexts(&contexts, o, IID_KORIPrdObject);
           });
@@ -274,9 +167,9 @@ TEST_F(NavigationFaults, FailedHostCallsGiveTheTablesCodesAndLeakNothing) {
       if (c.failing) {
         EXPECT_GT(KORHostFaults::CallsOf(c.failing), 0) << "the failure was not met";
       }
-      if (c.removedFrom) c.removedFrom->RestoreInterface(*c.removed);
+      if (c.removed) component->RestoreInterface(*c.removed->iid);
     }
-    EXPECT_EQ(outcome, c.expected);
+    EXPECT_EQ(outcome, (Outcome{c.expected, ""}));
     EXPECT_EQ(before.ChangesSince(), "");
   }
   // The instance test of a missing reference is FALSE, and leaks nothing either.
