@@ -15,43 +15,35 @@
 namespace agg {
 namespace {
 
-using KORTestKit::kFirstInterfaceSlot;
-using KORTestKit::VirtualSlot;
-
-void ExpectSlotsInOrder(const std::vector<long>& slots) {
-  for (std::size_t i = 0; i < slots.size(); ++i)
-    EXPECT_EQ(slots[i], kFirstInterfaceSlot + static_cast<long>(i)) << "operation " << i + 1;
-}
-
 TEST(AggregationLayout, AdaptersKeepTheInterfaceSlotOrder) {
-  {
-    SCOPED_TRACE("product children");
-    using C = KORPhyPrdProductChildrenAdapt;
-    ExpectSlotsInOrder({VirtualSlot(&C::GetAllVisualizedChildren),
-                        VirtualSlot(&C::GetAllChildrenReferences),
-                        VirtualSlot(&C::GetAllChildrenFirstInstances)});
-  }
-  {
-    SCOPED_TRACE("products of an instance");
-    using C = KORPhyPLMProductsAdaptForInst;
-    ExpectSlotsInOrder({VirtualSlot(&C::AddProduct), VirtualSlot(&C::AddProducts),
-                        VirtualSlot(&C::RemoveProduct), VirtualSlot(&C::RemoveProductByName),
-                        VirtualSlot(&C::Count), VirtualSlot(&C::GetProductByName),
-                        VirtualSlot(&C::Iterator), VirtualSlot(&C::ReplaceProduct),
-                        VirtualSlot(&C::VisitChildren)});
-  }
-  {
-    SCOPED_TRACE("product");
-    using C = KORPhyProductAdapt;
-    ExpectSlotsInOrder({VirtualSlot(&C::GetChildrenCount), VirtualSlot(&C::RemoveProduct),
-                        VirtualSlot(&C::GetPrdInstanceName), VirtualSlot(&C::IsReference),
-                        VirtualSlot(&C::SetPrdInstanceName), VirtualSlot(&C::GetPartNumber),
-                        VirtualSlot(&C::SetPartNumber)});
-  }
-  {
-    SCOPED_TRACE("position");
-    using C = KORPhyNavEntityPositionAdapt;
-    ExpectSlotsInOrder({VirtualSlot(&C::GetPosition), VirtualSlot(&C::GetAbsPosition)});
+  using Children = KORPhyPrdProductChildrenAdapt;
+  using Products = KORPhyPLMProductsAdaptForInst;
+  using Product = KORPhyProductAdapt;
+  using Position = KORPhyNavEntityPositionAdapt;
+  const struct {
+    const char* name;
+    std::vector<KORTestKit::NamedSlot> slots;
+  } cases[] = {
+      {"product children",
+       {KOR_SLOT_OF(Children, GetAllVisualizedChildren),
+        KOR_SLOT_OF(Children, GetAllChildrenReferences),
+        KOR_SLOT_OF(Children, GetAllChildrenFirstInstances)}},
+      {"products of an instance",
+       {KOR_SLOT_OF(Products, AddProduct), KOR_SLOT_OF(Products, AddProducts),
+        KOR_SLOT_OF(Products, RemoveProduct), KOR_SLOT_OF(Products, RemoveProductByName),
+        KOR_SLOT_OF(Products, Count), KOR_SLOT_OF(Products, GetProductByName),
+        KOR_SLOT_OF(Products, Iterator), KOR_SLOT_OF(Products, ReplaceProduct),
+        KOR_SLOT_OF(Products, VisitChildren)}},
+      {"product",
+       {KOR_SLOT_OF(Product, GetChildrenCount), KOR_SLOT_OF(Product, RemoveProduct),
+        KOR_SLOT_OF(Product, GetPrdInstanceName), KOR_SLOT_OF(Product, IsReference),
+        KOR_SLOT_OF(Product, SetPrdInstanceName), KOR_SLOT_OF(Product, GetPartNumber),
+        KOR_SLOT_OF(Product, SetPartNumber)}},
+      {"position", {KOR_SLOT_OF(Position, GetPosition), KOR_SLOT_OF(Position, GetAbsPosition)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KORTestKit::SlotOrder(c.slots), "");
   }
 }
 

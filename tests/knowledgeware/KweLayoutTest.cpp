@@ -13,9 +13,6 @@
 namespace kwe {
 namespace {
 
-using KORTestKit::kFirstInterfaceSlot;
-using KORTestKit::VirtualSlot;
-
 // The class that declares a member, from the type of a pointer to it.
 template <class M>
 struct ClassOf;
@@ -33,15 +30,14 @@ struct Opened : C {
 };
 
 struct Slot {
-  const char* name;
-  long slot;
+  KORTestKit::NamedSlot at;
   bool own;  // declared by the class itself
 };
 
-#define KWE_SLOT(op)                                                                    \
-  Slot {                                                                                \
-#op, VirtualSlot(&Opened <C>::op),                                                  \
-        std::is_same < typename ClassOf < decltype(&Opened <C>::op)> ::type, C> ::value \
+#define KWE_SLOT(op)                                                             \
+  Slot {                                                                         \
+    KOR_SLOT_OF(Opened<C>, op),                                                  \
+        std::is_same<typename ClassOf<decltype(&Opened<C>::op)>::type, C>::value \
   }
 
 // The thirty-three operations after those of KORBaseUnknown, in slot order.
@@ -89,11 +85,13 @@ template <class C>
 std::string CheckSlotsAndListOwn() {
   const std::vector<Slot> slots = KnowledgewareSlots<C>();
   EXPECT_EQ(slots.size(), 33u);
+  std::vector<KORTestKit::NamedSlot> order;
   std::string own;
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    EXPECT_EQ(slots[i].slot, kFirstInterfaceSlot + static_cast<long>(i)) << slots[i].name;
-    if (slots[i].own) own += (own.empty() ? "" : ",") + std::string(slots[i].name);
+  for (const Slot& slot : slots) {
+    order.push_back(slot.at);
+    if (slot.own) own += (own.empty() ? "" : ",") + std::string(slot.at.name);
   }
+  EXPECT_EQ(KORTestKit::SlotOrder(order), "");
   EXPECT_TRUE(std::has_virtual_destructor<C>::value);
   EXPECT_FALSE(std::is_abstract<C>::value);
   EXPECT_EQ(sizeof(C), sizeof(KORFLPKweInstanceAdapter)) << "no state of its own";
@@ -158,8 +156,9 @@ TEST(KnowledgewareLayout, AccessOfTheOverrides) {
 }
 
 TEST(KnowledgewareLayout, LiteralsRootSlots) {
-  EXPECT_EQ(VirtualSlot(&KORPhyLiteralsRootAdapt::GetRoot), kFirstInterfaceSlot);
-  EXPECT_EQ(VirtualSlot(&KORPhyLiteralsRootAdapt::InterfaceToSelect), kFirstInterfaceSlot + 1);
+  using C = KORPhyLiteralsRootAdapt;
+  EXPECT_EQ(KORTestKit::SlotOrder({KOR_SLOT_OF(C, GetRoot), KOR_SLOT_OF(C, InterfaceToSelect)}),
+            "");
   EXPECT_EQ(sizeof(KORPhyLiteralsRootAdapt), sizeof(KORILiteralsRoot));
   EXPECT_TRUE(std::has_virtual_destructor<KORPhyLiteralsRootAdapt>::value);
 }

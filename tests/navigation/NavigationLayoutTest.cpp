@@ -14,54 +14,50 @@
 namespace nav {
 namespace {
 
-using KORTestKit::kFirstInterfaceSlot;
+using KORTestKit::NamedSlot;
+using KORTestKit::SlotOrder;
 using KORTestKit::VirtualSlot;
 
-// The ten operations of the product object interface, in slot order, for class C.
+// The ten operations of the product object interface for class C, then C's own.
 template <class C>
-void ExpectPrdObjectSlots() {
-  const long slots[] = {
-      VirtualSlot(&C::GetFatherProduct),   VirtualSlot(&C::GetRootFather),
-      VirtualSlot(&C::GetReferenceObject), VirtualSlot(&C::IsReference),
-      VirtualSlot(&C::FindInstance),       VirtualSlot(&C::GetInstances),
-      VirtualSlot(&C::GetAllInstances),    VirtualSlot(&C::GetAllInstancesInContexts),
-      VirtualSlot(&C::IsAnInstanceOf),     VirtualSlot(&C::IsRoot),
+std::vector<NamedSlot> PrdObjectSlots(std::vector<NamedSlot> own = {}) {
+  std::vector<NamedSlot> slots = {
+      KOR_SLOT_OF(C, GetFatherProduct),   KOR_SLOT_OF(C, GetRootFather),
+      KOR_SLOT_OF(C, GetReferenceObject), KOR_SLOT_OF(C, IsReference),
+      KOR_SLOT_OF(C, FindInstance),       KOR_SLOT_OF(C, GetInstances),
+      KOR_SLOT_OF(C, GetAllInstances),    KOR_SLOT_OF(C, GetAllInstancesInContexts),
+      KOR_SLOT_OF(C, IsAnInstanceOf),     KOR_SLOT_OF(C, IsRoot),
   };
-  for (long i = 0; i < 10; ++i)
-    EXPECT_EQ(slots[i], kFirstInterfaceSlot + i) << "operation " << i + 1;
+  slots.insert(slots.end(), own.begin(), own.end());
+  return slots;
 }
 
 TEST(NavigationLayout, ProductObjectAdaptersKeepTheInterfaceSlotOrder) {
-  {
-    SCOPED_TRACE("ForInst");
-    ExpectPrdObjectSlots<KORPhyPrdObjectAdaptForInst>();
-    EXPECT_EQ(VirtualSlot(&KORPhyPrdObjectAdaptForInst::GetBaseTypeName), kFirstInterfaceSlot + 10);
-  }
-  {
-    SCOPED_TRACE("ForRepInst");
-    ExpectPrdObjectSlots<KORPhyPrdObjectAdaptForRepInst>();
-    EXPECT_EQ(VirtualSlot(&KORPhyPrdObjectAdaptForRepInst::GetBaseTypeName),
-              kFirstInterfaceSlot + 10);
-  }
-  {
-    SCOPED_TRACE("ForRef");
-    ExpectPrdObjectSlots<KORPhyPrdObjectAdaptForRef>();
-  }
-  {
-    SCOPED_TRACE("ForRepRef");
-    ExpectPrdObjectSlots<KORPhyPrdObjectAdaptForRepRef>();
+  using ForInst = KORPhyPrdObjectAdaptForInst;
+  using ForRepInst = KORPhyPrdObjectAdaptForRepInst;
+  const struct {
+    const char* name;
+    std::vector<NamedSlot> slots;
+  } cases[] = {
+      {"ForInst", PrdObjectSlots<ForInst>({KOR_SLOT_OF(ForInst, GetBaseTypeName)})},
+      {"ForRepInst", PrdObjectSlots<ForRepInst>({KOR_SLOT_OF(ForRepInst, GetBaseTypeName)})},
+      {"ForRef", PrdObjectSlots<KORPhyPrdObjectAdaptForRef>()},
+      {"ForRepRef", PrdObjectSlots<KORPhyPrdObjectAdaptForRepRef>()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SlotOrder(c.slots), "");
   }
 }
 
 TEST(NavigationLayout, ProductInstanceAdapterSlotOrder) {
   using C = KORPhyPrdInstanceAdapt;
-  const long slots[] = {
-      VirtualSlot(&C::GetFirstInstance),          VirtualSlot(&C::IsFirstInstance),
-      VirtualSlot(&C::GetAllMovableInstances),    VirtualSlot(&C::IsVisualized),
-      VirtualSlot(&C::GetAllVisualizedInstances), VirtualSlot(&C::GetBlockProduct),
-      VirtualSlot(&C::GetMovableProduct)};
-  for (long i = 0; i < 7; ++i)
-    EXPECT_EQ(slots[i], kFirstInterfaceSlot + i) << "operation " << i + 1;
+  EXPECT_EQ(SlotOrder({KOR_SLOT_OF(C, GetFirstInstance), KOR_SLOT_OF(C, IsFirstInstance),
+                       KOR_SLOT_OF(C, GetAllMovableInstances), KOR_SLOT_OF(C, IsVisualized),
+                       KOR_SLOT_OF(C, GetAllVisualizedInstances), KOR_SLOT_OF(C, GetBlockProduct),
+                       KOR_SLOT_OF(C, GetMovableProduct)}),
+            "");
+  // Outside the interface: no slot of their own.
   EXPECT_EQ(VirtualSlot(&C::GetAllFlexibleInstances), -1);
   EXPECT_EQ(VirtualSlot(&C::GetFlexibleProduct), -1);
 }

@@ -9,9 +9,6 @@
 namespace psi {
 namespace {
 
-using KORTestKit::kFirstInterfaceSlot;
-using KORTestKit::VirtualSlot;
-
 // The fallback's writers are private; overriding them publicly gives their slots.
 class OpenWriters : public KOREPsiPLMPropertiesPsiAdaptor2 {
  public:
@@ -21,18 +18,23 @@ class OpenWriters : public KOREPsiPLMPropertiesPsiAdaptor2 {
 };
 
 TEST(PropertiesLayout, AdaptersKeepTheInterfaceSlotOrder) {
-  {
-    SCOPED_TRACE("properties");
-    using C = OpenWriters;
-    const long slots[] = {VirtualSlot(&C::GetValue),         VirtualSlot(&C::SetValue),
-                          VirtualSlot(&C::GetListAttrInfos), VirtualSlot(&C::GetListValues),
-                          VirtualSlot(&C::SetNatureValue),   VirtualSlot(&C::SetDisciplineValue),
-                          VirtualSlot(&C::SetUsageValue)};
-    for (long i = 0; i < 7; ++i) EXPECT_EQ(slots[i], kFirstInterfaceSlot + i) << "operation " << i;
+  using Sheet = OpenWriters;
+  const struct {
+    const char* name;
+    std::vector<KORTestKit::NamedSlot> slots;
+  } cases[] = {
+      {"properties",
+       {KOR_SLOT_OF(Sheet, GetValue), KOR_SLOT_OF(Sheet, SetValue),
+        KOR_SLOT_OF(Sheet, GetListAttrInfos), KOR_SLOT_OF(Sheet, GetListValues),
+        KOR_SLOT_OF(Sheet, SetNatureValue), KOR_SLOT_OF(Sheet, SetDisciplineValue),
+        KOR_SLOT_OF(Sheet, SetUsageValue)}},
+      {"identifier set", {KOR_SLOT_OF(KOREPLMIdentifierSetPsiForInstAdaptor, GetIdentifierSet)}},
+      {"cut, copy and paste", {KOR_SLOT_OF(KORPhyCCPObjectAdapt, GetCCPContainer)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KORTestKit::SlotOrder(c.slots), "");
   }
-  EXPECT_EQ(VirtualSlot(&KOREPLMIdentifierSetPsiForInstAdaptor::GetIdentifierSet),
-            kFirstInterfaceSlot);
-  EXPECT_EQ(VirtualSlot(&KORPhyCCPObjectAdapt::GetCCPContainer), kFirstInterfaceSlot);
 }
 
 TEST_F(Properties, ComponentsKeepTheQueryRules) {

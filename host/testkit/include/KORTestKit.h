@@ -134,4 +134,21 @@ constexpr long kDestructorSlots = 2;
 // Slot of the first operation that an interface adds to the sixteen of KORBaseUnknown.
 constexpr long kFirstInterfaceSlot = 15 + kDestructorSlots;
 
+// An operation by name and the virtual-table slot it sits in (VirtualSlot).
+struct NamedSlot {
+  const char* name;
+  long slot;
+};
+
+// The NamedSlot of operation op of class C: KOR_SLOT_OF(KORIPrdObject, IsRoot).
+#define KOR_SLOT_OF(C, op) \
+  ::KORTestKit::NamedSlot { #op, ::KORTestKit::VirtualSlot(&C::op) }
+
+// Checks that the operations sit in consecutive slots from first on, in the order given.
+// Returns one line per operation out of place ("IsRoot: slot 20, not 26", "Next: not
+// virtual"), or "" when every one is where the order puts it.
+//
+//   EXPECT_EQ(KORTestKit::SlotOrder({KOR_SLOT_OF(C, GetRoot), KOR_SLOT_OF(C, Select)}), "");
+std::string SlotOrder(const std::vector<NamedSlot>& operations, long first = kFirstInterfaceSlot);
+
 }  // namespace KORTestKit

@@ -189,6 +189,20 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object) {
   return problems;
 }
 
+std::string SlotOrder(const std::vector<NamedSlot>& operations, long first) {
+  std::string misplaced;
+  long wanted = first;
+  for (const NamedSlot& operation : operations) {
+    if (operation.slot < 0)
+      misplaced += std::string(operation.name) + ": not virtual\n";
+    else if (operation.slot != wanted)
+      misplaced += std::string(operation.name) + ": slot " + std::to_string(operation.slot) +
+                   ", not " + std::to_string(wanted) + "\n";
+    ++wanted;
+  }
+  return misplaced;
+}
+
 // The call thunk of a virtual member in the Microsoft ABI on x86-64, as compilers emit
 // it: the object comes in rcx, "mov rax, [rcx]" loads its virtual table, then either
 // "jmp [rax + offset]" or "mov rax, [rax + offset]; jmp rax". An unoptimised thunk sets
