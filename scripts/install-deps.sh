@@ -5,7 +5,7 @@ set -euo pipefail
 what=${1:-linux}
 # libtbb-dev: the CMake package of Open CASCADE links the TBB libraries by their -dev paths.
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libcli11-dev nlohmann-json3-dev binutils doxygen
+          libcli11-dev nlohmann-json3-dev binutils doxygen clang-format
           libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev)
 if [ "$what" = windows ] || [ "$what" = all ]; then
   # The cross compiler and its binutils, wine to run the tests, and the GoogleTest

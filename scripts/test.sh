@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Runs every test: the release build, the clang++ build, the address/undefined/leak and
-# thread sanitizer builds, bounded fuzzing runs, then the two Windows builds with their
-# tests under wine: mingw-w64 (g++'s ABI) and clang in the Microsoft C++ ABI.
+# Runs every test: the layout of the sources, the release build, the clang++ build, the
+# address/undefined/leak and thread sanitizer builds, bounded fuzzing runs, then the two
+# Windows builds with their tests under wine: mingw-w64 (g++'s ABI) and clang in the
+# Microsoft C++ ABI.
 # Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh linux
+echo "== format"
+# Every tracked C++ source as clang-format lays it out with the .clang-format that
+# applies to it (the repository's, or the Windows shims' own). A source that differs
+# fails the run by name; clang-format -i on it is the fix.
+mapfile -d '' sources < <(git ls-files -z -- '*.cpp' '*.h')
+if ! format_report=$(clang-format --dry-run -Werror "${sources[@]}" 2>&1); then
+  echo "not formatted as .clang-format says (clang-format -i FILE):"
+  grep -oE '^[^:]+:[0-9]+:[0-9]+: error' <<<"$format_report" | cut -d: -f1 | sort -u
+  exit 1
+fi
+echo "${#sources[@]} sources formatted"
 for preset in release clang asan tsan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
