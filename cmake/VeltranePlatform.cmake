@@ -17,3 +17,12 @@ function(veltrane_cxx_abi var)
   endforeach()
   set(${var} "" PARENT_SCOPE)
 endfunction()
+
+# veltrane_dll_name(<target>): names the shared library <target> <name>.dll on Windows,
+# without the "lib" prefix, as the host's loader looks for module <name> and as the
+# host's own DLLs are named (import libraries keep theirs); lib<name>.so elsewhere.
+function(veltrane_dll_name target)
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES PREFIX "")
+  endif()
+endfunction()
