@@ -10,7 +10,7 @@
 int main() {
   KORString error;
   if (FAILED(KOROMModuleLoader::Load("VeltraneAdapt", &error))) {
-    std::fprintf(stderr, "veltrane-probe: %s\n", error.CastToCharPtr());
+    std::fprintf(stderr, "adapter_module_probe: %s\n", error.CastToCharPtr());
     return 2;
   }
   std::printf("module VeltraneAdapt loaded from %s\n",
