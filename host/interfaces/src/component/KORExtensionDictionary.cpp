@@ -1,12 +1,40 @@
 #include <cstring>
+#include <memory>
 
 #include "KORComponent.h"
+#include "KORTypeDeclarations.h"
 #include "KORTypeTable.h"
+
+namespace {
+// What is being recorded, under the dictionary's lock; null when nothing is.
+std::unique_ptr<std::vector<std::pair<std::string, std::string>>>& Recorded() {
+  static std::unique_ptr<std::vector<std::pair<std::string, std::string>>> recorded;
+  return recorded;
+}
+}  // namespace
+
+void KORTypeDeclarations::Begin() {
+  std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
+  Recorded() = std::make_unique<std::vector<std::pair<std::string, std::string>>>();
+}
+
+std::vector<std::pair<std::string, std::string>> KORTypeDeclarations::End() {
+  std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
+  std::vector<std::pair<std::string, std::string>> declared;
+  if (Recorded()) declared.swap(*Recorded());
+  Recorded().reset();
+  return declared;
+}
+
+void KORTypeDeclarations::RecordLocked(const char* type, const char* parent) {
+  if (Recorded()) Recorded()->emplace_back(type ? type : "", parent ? parent : "");
+}
 
 void KORExtensionDictionary::DeclareType(const char* type, const char* parentType) {
   std::unique_lock<std::mutex> lock = KORTypeTable::Lock();
   KORTypeRecord* record = KORTypeTable::InternLocked(type);
   record->known = true;
+  KORTypeDeclarations::RecordLocked(type, parentType);
   const bool noParent = !parentType || !*parentType;
   record->parent = noParent ? nullptr : KORTypeTable::InternLocked(parentType);
   KORTypeTable::ChangedLocked();

@@ -7,6 +7,9 @@
 #include <link.h>
 #endif
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdio>
 
 namespace {
@@ -14,11 +17,9 @@ void Anchor() {}
 }  // namespace
 
 bool KORDynamicLibrary::Exists(const std::string& path) {
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    std::fclose(file);
-    return true;
-  }
-  return false;
+  // Asks for the name only: opening it would wait for a writer when it is a FIFO.
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
 }
 
 #if defined(_WIN32)

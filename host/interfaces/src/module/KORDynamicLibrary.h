@@ -10,7 +10,7 @@ std::string FileName(const std::string& name);
 void* Open(const std::string& path, std::string& error);
 // Whether address lies inside the library that Open returned as handle.
 bool Contains(void* handle, const void* address);
-// Whether a file exists at path.
+// Whether something (a file, a directory, ...) stands at path.
 bool Exists(const std::string& path);
 // The directory that holds the host library, empty when unknown.
 std::string HostDirectory();
