@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -37,6 +38,23 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kData = VELTRANE_STEP_TEST_DATA;
+
+// The shared assemblies that the build expects in kData, separated by '|'.
+constexpr char kSharedFiles[] = VELTRANE_STEP_SHARED_FILES;
+
+// Those of the shared assemblies that kData lacks, separated by ", "; empty when all are
+// there.
+std::string MissingSharedFiles() {
+  std::string missing;
+  std::string_view names = kSharedFiles;
+  while (!names.empty()) {
+    const std::size_t bar = std::min(names.find('|'), names.size());
+    const std::string name(names.substr(0, bar));
+    names.remove_prefix(std::min(bar + 1, names.size()));
+    if (!fs::is_regular_file(kData / name)) missing += (missing.empty() ? "" : ", ") + name;
+  }
+  return missing;
+}
 
 const fs::path kFiles = VELTRANE_STEP_TEST_FILES;
 
@@ -93,49 +111,49 @@ struct Occurrence {
 // The expanded tree of a document, seen only through its ids.
 class Tree {
  public:
-  explicit Tree(const ProductStructure& document) : millimetres_(Millimetres(document)) {
-    for (const PSReference& r : document.references) references_[r.id] = &r;
-    for (const PSInstance& i : document.instances) children_[i.father].push_back(&i);
+  explicit Tree(const ProductStructure& document) : _millimetres(Millimetres(document)) {
+    for (const PSReference& r : document.references) _references[r.id] = &r;
+    for (const PSInstance& i : document.instances) _children[i.father].push_back(&i);
     Matrix identity = FromPlacement(PSPlacement{});
     Walk(document.root, identity, {}, 0);
   }
 
-  const std::vector<Occurrence>& occurrences() const { return occurrences_; }
-  int depth() const { return depth_; }
+  const std::vector<Occurrence>& occurrences() const { return _occurrences; }
+  int depth() const { return _depth; }
   const PSReference* Reference(const std::string& id) const {
-    auto found = references_.find(id);
-    return found == references_.end() ? nullptr : found->second;
+    auto found = _references.find(id);
+    return found == _references.end() ? nullptr : found->second;
   }
-  std::set<std::string> ReachableReferences() const { return reachable_; }
+  std::set<std::string> ReachableReferences() const { return _reachable; }
   int OccurrencesOf(const std::string& name) const {
-    return static_cast<int>(std::count_if(occurrences_.begin(), occurrences_.end(),
+    return static_cast<int>(std::count_if(_occurrences.begin(), _occurrences.end(),
                                           [&](const Occurrence& o) { return o.name == name; }));
   }
 
  private:
   void Walk(const std::string& father, const Matrix& placed, std::vector<std::string> path,
             int depth) {
-    reachable_.insert(father);
-    depth_ = std::max(depth_, depth);
-    auto children = children_.find(father);
-    if (children == children_.end()) return;
+    _reachable.insert(father);
+    _depth = std::max(_depth, depth);
+    auto children = _children.find(father);
+    if (children == _children.end()) return;
     for (const PSInstance* instance : children->second) {
       const PSReference* reference = Reference(instance->reference);
       ASSERT_NE(reference, nullptr) << instance->id;
       std::vector<std::string> below = path;
       below.push_back(instance->name);
-      Matrix absolute = Compose(placed, FromPlacement(instance->placement, millimetres_));
-      occurrences_.push_back({reference->name, below, absolute});
+      Matrix absolute = Compose(placed, FromPlacement(instance->placement, _millimetres));
+      _occurrences.push_back({reference->name, below, absolute});
       Walk(instance->reference, absolute, below, depth + 1);
     }
   }
 
-  double millimetres_;
-  std::map<std::string, const PSReference*> references_;
-  std::map<std::string, std::vector<const PSInstance*>> children_;
-  std::vector<Occurrence> occurrences_;
-  std::set<std::string> reachable_;
-  int depth_ = 0;
+  double _millimetres;
+  std::map<std::string, const PSReference*> _references;
+  std::map<std::string, std::vector<const PSInstance*>> _children;
+  std::vector<Occurrence> _occurrences;
+  std::set<std::string> _reachable;
+  int _depth = 0;
 };
 
 std::string NameOf(const TDF_Label& label) {
@@ -179,10 +197,17 @@ std::vector<std::pair<std::string, Matrix>> OcctOccurrences(const fs::path& file
 class StepImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::is_directory(kData)) GTEST_SKIP() << "no STEP test data in " << kData;
+    const std::string missing = MissingSharedFiles();
+    if (!missing.empty()) GTEST_SKIP() << "no " << missing << " in " << kData;
   }
   static fs::path Data(const char* name) { return kData / name; }
 };
+
+// The tests that read the shared assemblies skip when one is missing: this one tells it
+// as a failure, so that the data pointed elsewhere is not taken for tests passed.
+TEST(StepTestData, SharedAssembliesArePresent) {
+  EXPECT_EQ(MissingSharedFiles(), "") << "VELTRANE_STEP_TEST_DATA is " << kData;
+}
 
 TEST_F(StepImportTest, AssemblyCountsAndSharedSubAssembly) {
   const ProductStructure doc = ImportStep(Data("as1-oc-214.stp"));
@@ -419,20 +444,20 @@ TEST_F(StepImportTest, ConcurrentImportsReadWhatOneReads) {
 class StepFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
+    _dir = fs::temp_directory_path() /
            ("veltrane-step-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    fs::create_directories(_dir);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(_dir); }
 
   fs::path Write(const std::string& name, const std::string& text) {
-    fs::path file = dir_ / name;
+    fs::path file = _dir / name;
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
 
-  fs::path dir_;
+  fs::path _dir;
 };
 
 TEST_F(StepFilesTest, SeveralFreeShapesGetOneAddedRoot) {
@@ -444,7 +469,7 @@ TEST_F(StepFilesTest, SeveralFreeShapesGetOneAddedRoot) {
     TDF_Label box = shapes->AddShape(BRepPrimAPI_MakeBox(size, size, size).Shape(), Standard_False);
     TDataStd_Name::Set(box, "box");
   }
-  const fs::path file = dir_ / "two-boxes.stp";
+  const fs::path file = _dir / "two-boxes.stp";
   STEPCAFControl_Writer writer;
   ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
   ASSERT_EQ(writer.Write(file.c_str()), IFSelect_RetDone);
@@ -494,8 +519,8 @@ TEST_F(StepFilesTest, BadInputGetsOneClearError) {
       {"cut at the end", Write("cut.stp", whole.substr(0, whole.rfind("END-ISO"))), "truncated"},
       {"syntax error", Write("garbled.stp", garbled), "syntax error"},
       {"no product", Write("empty-model.stp", kNoProduct), "no product"},
-      {"missing", dir_ / "missing.stp", "cannot open"},
-      {"directory", dir_, "is a directory"},
+      {"missing", _dir / "missing.stp", "cannot open"},
+      {"directory", _dir, "is a directory"},
       {"cycle through the top", kFiles / "cycle.stp",
        "the assembly usage #70 (id \"u4\") makes a cycle of products: \"top\" -> \"a\" -> "
        "\"b\" -> \"top\""},
