@@ -19,7 +19,7 @@
 #include <TCollection_HAsciiString.hxx>
 #include <vector>
 
-#include "document/ProductStructure.h"
+#include "ProductStructure.h"
 
 namespace {
 

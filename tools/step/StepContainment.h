@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "ProductStructure.h"
 #include "StepImport.h"
-#include "document/ProductStructure.h"
 
 // Defined in builds with the address or thread sanitizer, which reserve far more address
 // space than they use: such builds set no memory limit on the reader.

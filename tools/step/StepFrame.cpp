@@ -9,7 +9,7 @@
 #include <fstream>
 #include <istream>
 
-#include "document/ProductStructure.h"
+#include "ProductStructure.h"
 
 namespace {
 

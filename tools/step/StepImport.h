@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "document/ProductStructure.h"
+#include "ProductStructure.h"
 
 // Progress of one import: fraction goes from 0 to 1 and never decreases; stage names
 // what is being done ("reading", "building"; the XCAF path also "transferring"). It is

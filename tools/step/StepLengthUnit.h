@@ -5,7 +5,7 @@
 
 #include <Standard_Handle.hxx>
 
-#include "document/ProductStructure.h"
+#include "ProductStructure.h"
 
 class StepRepr_RepresentationContext;
 class StepBasic_NamedUnit;

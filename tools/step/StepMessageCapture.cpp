@@ -17,18 +17,18 @@ StepMessageCapture& StepMessageCapture::Instance() {
 }
 
 void StepMessageCapture::Begin() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  first_failure_.clear();
+  std::lock_guard<std::mutex> lock(_mutex);
+  _firstFailure.clear();
 }
 
 std::string StepMessageCapture::FirstFailure() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return first_failure_;
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _firstFailure;
 }
 
 void StepMessageCapture::send(const TCollection_AsciiString& text,
                               const Message_Gravity gravity) const {
   if (gravity < Message_Fail) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (first_failure_.empty()) first_failure_ = text.ToCString();
+  std::lock_guard<std::mutex> lock(_mutex);
+  if (_firstFailure.empty()) _firstFailure = text.ToCString();
 }

@@ -22,6 +22,6 @@ class StepMessageCapture : public Message_Printer {
   void send(const TCollection_AsciiString& text, const Message_Gravity gravity) const override;
 
  private:
-  mutable std::mutex mutex_;
-  mutable std::string first_failure_;
+  mutable std::mutex _mutex;
+  mutable std::string _firstFailure;
 };

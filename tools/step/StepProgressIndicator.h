@@ -15,9 +15,9 @@ class StepProgressIndicator : public Message_ProgressIndicator {
   void Show(const Message_ProgressScope& scope, const Standard_Boolean force) override;
 
  private:
-  StepProgress progress_;
-  std::string stage_;
-  double begin_;
-  double end_;
-  double last_ = -1.0;
+  StepProgress _progress;
+  std::string _stage;
+  double _begin;
+  double _end;
+  double _last = -1.0;
 };

@@ -34,7 +34,7 @@ PSPlacement PlacementOf(const TopLoc_Location& location) {
 }  // namespace
 
 StepStructureBuilder::StepStructureBuilder(const std::map<std::string, StepProduct>& products)
-    : products_(products) {}
+    : _products(products) {}
 
 std::string StepStructureBuilder::EntryOf(const TDF_Label& label) {
   TCollection_AsciiString entry;
@@ -48,8 +48,8 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
   AssignReferenceIds();
 
   ProductStructure document;
-  for (const std::string& entry : order_) {
-    const Node& node = nodes_.at(entry);
+  for (const std::string& entry : _order) {
+    const Node& node = _nodes.at(entry);
     PSReference reference;
     reference.id = node.id;
     reference.name = node.product.name;
@@ -68,7 +68,7 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
       document.repInstances.push_back(repInstance);
     }
     for (const Component& component : node.components) {
-      const Node& referred = nodes_.at(component.referred);
+      const Node& referred = _nodes.at(component.referred);
       PSInstance instance;
       instance.id = component.entry;
       instance.name = referred.product.name;
@@ -82,7 +82,7 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
   }
 
   if (roots.Length() == 1) {
-    document.root = nodes_.at(EntryOf(roots.First())).id;
+    document.root = _nodes.at(EntryOf(roots.First())).id;
     return document;
   }
   // Several top-level shapes: one added root assembles them all, each at the origin,
@@ -91,7 +91,7 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
   root.id = UnusedId("root");
   root.name = FileStem(path);
   for (const TDF_Label& label : roots) {
-    const Node& node = nodes_.at(EntryOf(label));
+    const Node& node = _nodes.at(EntryOf(label));
     PSInstance instance;
     instance.id = UnusedId(root.id + "/" + node.entry);
     instance.name = node.product.name;
@@ -118,17 +118,17 @@ std::string StepStructureBuilder::FileStem(const std::string& path) {
 }
 void StepStructureBuilder::Visit(const TDF_Label& label) {
   const std::string entry = EntryOf(label);
-  if (nodes_.count(entry) != 0) return;
-  Node& node = nodes_[entry];  // map nodes stay in place while the map grows
+  if (_nodes.count(entry) != 0) return;
+  Node& node = _nodes[entry];  // map nodes stay in place while the map grows
   node.entry = entry;
-  taken_.insert(entry);
-  auto product = products_.find(entry);
-  if (product != products_.end()) {
+  _taken.insert(entry);
+  auto product = _products.find(entry);
+  if (product != _products.end()) {
     node.product = product->second;
   } else {
     node.product.name = LabelName(label);
   }
-  order_.push_back(entry);
+  _order.push_back(entry);
 
   if (XCAFDoc_ShapeTool::IsAssembly(label)) {
     TDF_LabelSequence components;
@@ -139,15 +139,15 @@ void StepStructureBuilder::Visit(const TDF_Label& label) {
       if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
       found.push_back({EntryOf(component), EntryOf(referred),
                        PlacementOf(XCAFDoc_ShapeTool::GetLocation(component))});
-      taken_.insert(found.back().entry);
+      _taken.insert(found.back().entry);
       Visit(referred);
     }
     node.components = std::move(found);
   } else {
     node.isPart = !XCAFDoc_ShapeTool::GetShape(label).IsNull();
     if (node.isPart) {
-      taken_.insert(node.entry + "/shape");
-      taken_.insert(node.entry + "/shape-instance");
+      _taken.insert(node.entry + "/shape");
+      _taken.insert(node.entry + "/shape-instance");
     }
   }
 }
@@ -155,18 +155,18 @@ void StepStructureBuilder::Visit(const TDF_Label& label) {
 // read and clashes with no other id; otherwise by its label's entry.
 void StepStructureBuilder::AssignReferenceIds() {
   std::map<std::string, int> uses;
-  for (const std::string& entry : order_) ++uses[nodes_.at(entry).product.id];
-  for (const std::string& entry : order_) {
-    Node& node = nodes_.at(entry);
+  for (const std::string& entry : _order) ++uses[_nodes.at(entry).product.id];
+  for (const std::string& entry : _order) {
+    Node& node = _nodes.at(entry);
     const std::string& id = node.product.id;
-    const bool unique = !id.empty() && uses[id] == 1 && taken_.count(id) == 0;
+    const bool unique = !id.empty() && uses[id] == 1 && _taken.count(id) == 0;
     node.id = unique ? id : node.entry;
   }
-  for (const std::string& entry : order_) taken_.insert(nodes_.at(entry).id);
+  for (const std::string& entry : _order) _taken.insert(_nodes.at(entry).id);
 }
 std::string StepStructureBuilder::UnusedId(const std::string& wanted) {
   std::string id = wanted;
-  for (int n = 2; taken_.count(id) != 0; ++n) id = wanted + "-" + std::to_string(n);
-  taken_.insert(id);
+  for (int n = 2; _taken.count(id) != 0; ++n) id = wanted + "-" + std::to_string(n);
+  _taken.insert(id);
   return id;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "document/ProductStructure.h"
+#include "ProductStructure.h"
 
 // The STEP product of a shape label: its id, and its name (the id when the file has none).
 struct StepProduct {
@@ -51,8 +51,8 @@ class StepStructureBuilder {
   void AssignReferenceIds();
   std::string UnusedId(const std::string& wanted);
 
-  const std::map<std::string, StepProduct>& products_;
-  std::map<std::string, Node> nodes_;  // by entry
-  std::vector<std::string> order_;     // entries in the order first met
-  std::set<std::string> taken_;        // every id given or reserved
+  const std::map<std::string, StepProduct>& _products;
+  std::map<std::string, Node> _nodes;  // by entry
+  std::vector<std::string> _order;     // entries in the order first met
+  std::set<std::string> _taken;        // every id given or reserved
 };

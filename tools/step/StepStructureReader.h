@@ -25,7 +25,7 @@
 #include <functional>
 #include <string>
 
-#include "document/ProductStructure.h"
+#include "ProductStructure.h"
 
 class StepData_StepModel;
 
