@@ -106,7 +106,7 @@ std::string StepCheckList::OtherFileReference(const Handle(StepData_StepModel) &
 void StepCheckList::Check(const Handle(StepData_StepModel) & model, const std::string& origin) {
   const Handle(Interface_Check)& global = model->GlobalCheck();
   if (!global.IsNull() && global->HasFailed())
-    throw ProductStructureError(origin + ": syntax error: " + global->CFail(1));
+    throw ProductStructureError::At(origin, std::string("syntax error: ") + global->CFail(1));
 
   const Standard_Integer count = model->NbEntities();
   std::vector<Standard_Integer> failed;
@@ -140,9 +140,9 @@ void StepCheckList::Check(const Handle(StepData_StepModel) & model, const std::s
       if (!reached[static_cast<std::size_t>(i)]) continue;
       const Handle(Standard_Transient) entity = model->Value(i);
       if (!OtherFileReference(model, entity).empty()) continue;
-      throw ProductStructureError(origin + ": " + Label(model, entity) + ": " +
-                                  model->Check(i, Standard_True)->CFail(1));
+      throw ProductStructureError::At(
+          origin, Label(model, entity) + ": " + model->Check(i, Standard_True)->CFail(1));
     }
   }
-  if (!hasProduct) throw ProductStructureError(origin + ": no product in the file");
+  if (!hasProduct) throw ProductStructureError::At(origin, "no product in the file");
 }

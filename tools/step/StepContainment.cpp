@@ -45,8 +45,8 @@ double Positive(const char* name, double fallback) {
   errno = 0;
   const double value = std::strtod(text, &end);
   if (errno != 0 || *end != '\0' || !std::isfinite(value) || !(value > 0))
-    throw ProductStructureError(std::string(name) + ": expected a number above 0, found \"" + text +
-                                "\"");
+    throw ProductStructureError::At(
+        name, std::string("expected a number above 0, found \"") + text + "\"");
   return value;
 }
 

@@ -240,7 +240,7 @@ class Reading {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
-    throw ProductStructureError(_origin + ": " + what);
+    throw ProductStructureError::At(_origin, what);
   }
   void Report(double fraction) const {
     if (_progress) _progress(fraction);
