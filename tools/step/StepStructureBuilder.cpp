@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char kExternalId[] = "PLM_ExternalID";
-
 std::string LabelName(const TDF_Label& label) {
   Handle(TDataStd_Name) name;
   if (!label.FindAttribute(TDataStd_Name::GetID(), name)) return {};
@@ -53,7 +51,7 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
     PSReference reference;
     reference.id = node.id;
     reference.name = node.product.name;
-    if (!node.product.id.empty()) reference.attributes[kExternalId] = StringValue(node.product.id);
+    StepNaming::KeepStepId(reference, node.product.id);
     document.references.push_back(reference);
     if (node.isPart) {
       PSRepReference rep;
@@ -75,8 +73,7 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
       instance.father = node.id;
       instance.reference = referred.id;
       instance.placement = component.placement;
-      if (!referred.product.id.empty())
-        instance.attributes[kExternalId] = StringValue(referred.product.id);
+      StepNaming::KeepStepId(instance, referred.product.id);
       document.instances.push_back(instance);
     }
   }
@@ -88,16 +85,16 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
   // Several top-level shapes: one added root assembles them all, each at the origin,
   // so that no product of the file is lost.
   PSReference root;
-  root.id = UnusedId("root");
-  root.name = FileStem(path);
+  root.id = _naming.Unused("root");
+  root.name = StepNaming::FileStem(path);
   for (const TDF_Label& label : roots) {
     const Node& node = _nodes.at(EntryOf(label));
     PSInstance instance;
-    instance.id = UnusedId(root.id + "/" + node.entry);
+    instance.id = _naming.Unused(root.id + "/" + node.entry);
     instance.name = node.product.name;
     instance.father = root.id;
     instance.reference = node.id;
-    if (!node.product.id.empty()) instance.attributes[kExternalId] = StringValue(node.product.id);
+    StepNaming::KeepStepId(instance, node.product.id);
     document.instances.push_back(instance);
   }
   document.root = root.id;
@@ -105,23 +102,12 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
   return document;
 }
 
-PSValue StepStructureBuilder::StringValue(const std::string& text) {
-  PSValue value;
-  value.kind = PSValue::Kind::String;
-  value.text = text;
-  return value;
-}
-std::string StepStructureBuilder::FileStem(const std::string& path) {
-  std::string stem = path.substr(path.find_last_of("/\\") + 1);
-  const std::size_t dot = stem.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
-}
 void StepStructureBuilder::Visit(const TDF_Label& label) {
   const std::string entry = EntryOf(label);
   if (_nodes.count(entry) != 0) return;
   Node& node = _nodes[entry];  // map nodes stay in place while the map grows
   node.entry = entry;
-  _taken.insert(entry);
+  _naming.Claim(entry);
   auto product = _products.find(entry);
   if (product != _products.end()) {
     node.product = product->second;
@@ -139,15 +125,15 @@ void StepStructureBuilder::Visit(const TDF_Label& label) {
       if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
       found.push_back({EntryOf(component), EntryOf(referred),
                        PlacementOf(XCAFDoc_ShapeTool::GetLocation(component))});
-      _taken.insert(found.back().entry);
+      _naming.Claim(found.back().entry);
       Visit(referred);
     }
     node.components = std::move(found);
   } else {
     node.isPart = !XCAFDoc_ShapeTool::GetShape(label).IsNull();
     if (node.isPart) {
-      _taken.insert(node.entry + "/shape");
-      _taken.insert(node.entry + "/shape-instance");
+      _naming.Claim(node.entry + "/shape");
+      _naming.Claim(node.entry + "/shape-instance");
     }
   }
 }
@@ -159,14 +145,8 @@ void StepStructureBuilder::AssignReferenceIds() {
   for (const std::string& entry : _order) {
     Node& node = _nodes.at(entry);
     const std::string& id = node.product.id;
-    const bool unique = !id.empty() && uses[id] == 1 && _taken.count(id) == 0;
+    const bool unique = !id.empty() && uses[id] == 1 && !_naming.Taken(id);
     node.id = unique ? id : node.entry;
   }
-  for (const std::string& entry : _order) _taken.insert(_nodes.at(entry).id);
-}
-std::string StepStructureBuilder::UnusedId(const std::string& wanted) {
-  std::string id = wanted;
-  for (int n = 2; _taken.count(id) != 0; ++n) id = wanted + "-" + std::to_string(n);
-  _taken.insert(id);
-  return id;
+  for (const std::string& entry : _order) _naming.Claim(_nodes.at(entry).id);
 }

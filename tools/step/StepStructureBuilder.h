@@ -7,11 +7,11 @@
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "ProductStructure.h"
+#include "StepNaming.h"
 
 // The STEP product of a shape label: its id, and its name (the id when the file has none).
 struct StepProduct {
@@ -45,14 +45,11 @@ class StepStructureBuilder {
     std::vector<Component> components;
   };
 
-  static PSValue StringValue(const std::string& text);
-  static std::string FileStem(const std::string& path);
   void Visit(const TDF_Label& label);
   void AssignReferenceIds();
-  std::string UnusedId(const std::string& wanted);
 
   const std::map<std::string, StepProduct>& _products;
   std::map<std::string, Node> _nodes;  // by entry
   std::vector<std::string> _order;     // entries in the order first met
-  std::set<std::string> _taken;        // every id given or reserved
+  StepNaming _naming;                  // every id given or reserved
 };

@@ -44,10 +44,9 @@
 
 #include "StepCheckList.h"
 #include "StepLengthUnit.h"
+#include "StepNaming.h"
 
 namespace {
-
-constexpr char kExternalId[] = "PLM_ExternalID";
 
 // A rigid motion as a 3x4 matrix, row by row: rotation, then translation in the last
 // column. A point p of a child lies at R p + t in its father.
@@ -412,10 +411,11 @@ class Reading {
     for (const Product& product : _products) ++uses[CleanId(product.stepId)];
     for (Product& product : _products) {
       const std::string id = CleanId(product.stepId);
-      if (!id.empty() && uses[id] == 1 && _taken.insert(id).second) product.id = id;
+      if (!id.empty() && uses[id] == 1 && _naming.Claim(id)) product.id = id;
     }
     for (Product& product : _products)
-      if (product.id.empty()) product.id = Unused(CleanId(product.stepId) + Number(product.number));
+      if (product.id.empty())
+        product.id = _naming.Unused(CleanId(product.stepId) + Number(product.number));
   }
 
   // A depth-first walk over the usages, kept on an explicit stack: the first usage that
@@ -743,20 +743,20 @@ class Reading {
     for (const Usage& usage : _usages) ++uses[CleanId(usage.stepId)];
     for (Usage& usage : _usages) {
       const std::string id = CleanId(usage.stepId);
-      if (!id.empty() && uses[id] == 1 && _products[usage.father].included &&
-          _taken.insert(id).second)
+      if (!id.empty() && uses[id] == 1 && _products[usage.father].included && _naming.Claim(id))
         usage.id = id;
     }
     for (const Product& product : _products)
       if (product.included && HasGeometry(product)) {
-        _shapeIds.emplace(
-            &product - _products.data(),
-            std::make_pair(Unused(product.id + "/shape"), Unused(product.id + "/shape-instance")));
+        _shapeIds.emplace(&product - _products.data(),
+                          std::make_pair(_naming.Unused(product.id + "/shape"),
+                                         _naming.Unused(product.id + "/shape-instance")));
       }
     for (Usage& usage : _usages)
       if (usage.id.empty())
-        usage.id = Unused(_products[usage.father].id + "/" +
-                          (usage.stepId.empty() ? Number(usage.number) : CleanId(usage.stepId)));
+        usage.id =
+            _naming.Unused(_products[usage.father].id + "/" +
+                           (usage.stepId.empty() ? Number(usage.number) : CleanId(usage.stepId)));
   }
 
   bool HasGeometry(const Product& product) const {
@@ -779,28 +779,9 @@ class Reading {
     return false;
   }
 
-  std::string Unused(const std::string& wanted) {
-    std::string id = wanted;
-    for (int n = 2; !_taken.insert(id).second; ++n) id = wanted + "-" + std::to_string(n);
-    return id;
-  }
-
-  static PSValue String(const std::string& text) {
-    PSValue value;
-    value.kind = PSValue::Kind::String;
-    value.text = text;
-    return value;
-  }
-
   std::string NameOf(const Product& product) const {
     if (!product.name.empty()) return product.name;
     return product.stepId.empty() ? product.id : product.stepId;
-  }
-
-  std::string FileStem() const {
-    std::string stem = _origin.substr(_origin.find_last_of("/\\") + 1);
-    const std::size_t dot = stem.find_last_of('.');
-    return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
   }
 
   ProductStructure Document() {
@@ -812,7 +793,7 @@ class Reading {
       PSReference reference;
       reference.id = product.id;
       reference.name = NameOf(product);
-      if (!product.stepId.empty()) reference.attributes[kExternalId] = String(product.stepId);
+      StepNaming::KeepStepId(reference, product.stepId);
       document.references.push_back(std::move(reference));
       const auto shape = _shapeIds.find(i);
       if (shape == _shapeIds.end()) continue;
@@ -838,7 +819,7 @@ class Reading {
         instance.father = product.id;
         instance.reference = _products[usage.child].id;
         instance.placement = ToPlacement(usage.motion);
-        if (!usage.stepId.empty()) instance.attributes[kExternalId] = String(usage.stepId);
+        StepNaming::KeepStepId(instance, usage.stepId);
         document.instances.push_back(std::move(instance));
       }
     }
@@ -847,11 +828,11 @@ class Reading {
     } else {
       // Several roots: one added root holds them all, each at the origin.
       PSReference root;
-      root.id = Unused("root");
-      root.name = FileStem();
+      root.id = _naming.Unused("root");
+      root.name = StepNaming::FileStem(_origin);
       for (std::size_t r : _roots) {
         PSInstance instance;
-        instance.id = Unused(root.id + "/" + _products[r].id);
+        instance.id = _naming.Unused(root.id + "/" + _products[r].id);
         instance.name = NameOf(_products[r]);
         instance.father = root.id;
         instance.reference = _products[r].id;
@@ -885,7 +866,7 @@ class Reading {
   std::unordered_map<const Standard_Type*, Role> _roles;
   std::map<std::size_t, std::pair<std::string, std::string>> _shapeIds;
   std::vector<std::size_t> _roots;
-  std::unordered_set<std::string> _taken;
+  StepNaming _naming;
   std::vector<std::string> _leftOut;
   PSLengthUnit _unit;
 };
