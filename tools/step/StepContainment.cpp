@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "StepStructureCodec.h"
 
@@ -109,6 +110,7 @@ class Child {
     struct rusage usage {};
     Wait(usage);
   }
+  Child(Child&& other) noexcept : _pid(std::exchange(other._pid, -1)) {}
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
@@ -159,11 +161,28 @@ struct Pipe {
   }
 };
 
+bool HasTimeLimit(const StepLimits& limits) { return limits.seconds <= kLongestSeconds; }
+
+// The limits as the child sets them on itself.
+struct ChildLimits {
+  rlim_t seconds, bytes;  // RLIM_INFINITY, 0: none
+
+  static ChildLimits Of(const StepLimits& limits) {
+    ChildLimits child{RLIM_INFINITY, 0};
+    if (HasTimeLimit(limits)) child.seconds = static_cast<rlim_t>(std::ceil(limits.seconds));
+#if !defined(VELTRANE_SANITIZED)
+    if (limits.megabytes < kLargestMegabytes)
+      child.bytes = static_cast<rlim_t>(limits.megabytes) << 20;
+#endif
+    return child;
+  }
+};
+
 struct ChildSetup {
   char* const* argv;
   int channel, output, errors, execStatus;
   pid_t parent;
-  rlim_t seconds, bytes;  // RLIM_INFINITY, 0: none
+  ChildLimits limits;
 };
 
 // Between fork and exec the child may only make calls that are safe in a copy of a
@@ -180,14 +199,14 @@ struct ChildSetup {
   if (channel < 0 || output < 0 || errors < 0) ::_exit(127);
   if (::dup2(channel, kChannel) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) ::_exit(127);
   struct rlimit limit {};
-  if (setup.seconds != RLIM_INFINITY) {
+  if (setup.limits.seconds != RLIM_INFINITY) {
     // SIGXCPU at the limit, SIGKILL a second later should the first be caught.
-    limit.rlim_cur = setup.seconds;
-    limit.rlim_max = setup.seconds + 1;
+    limit.rlim_cur = setup.limits.seconds;
+    limit.rlim_max = setup.limits.seconds + 1;
     ::setrlimit(RLIMIT_CPU, &limit);
   }
-  if (setup.bytes > 0) {
-    limit.rlim_cur = limit.rlim_max = setup.bytes;
+  if (setup.limits.bytes > 0) {
+    limit.rlim_cur = limit.rlim_max = setup.limits.bytes;
     ::setrlimit(RLIMIT_AS, &limit);
   }
   for (int signal : {SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU})
@@ -206,6 +225,261 @@ bool NearLimit(const struct rusage& usage, rlim_t bytes) {
   const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
   const double limit = static_cast<double>(bytes);
   return peak + std::max(128.0 * 1048576.0, limit / 8) >= limit;
+}
+
+// Refuses a program that is not there, is no regular file or may not be run, before
+// anything is started.
+void CheckProgram(const std::string& origin, const std::vector<std::string>& command) {
+  if (command.empty())
+    throw ProductStructureError::At(origin, "cannot start the STEP reader: no program");
+  struct stat info {};
+  const std::string cannot = "cannot start the STEP reader " + command[0] + ": ";
+  if (::stat(command[0].c_str(), &info) != 0)
+    throw ProductStructureError::At(origin, cannot + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw ProductStructureError::At(origin, cannot + "not a program");
+  if (::access(command[0].c_str(), X_OK) != 0)
+    throw ProductStructureError::At(origin, cannot + std::strerror(errno));
+}
+
+[[noreturn]] void CannotStart(const std::string& origin) {
+  throw ProductStructureError::At(
+      origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
+}
+
+// Starts command with its channel and its error output on the write ends of the two
+// pipes, its output sent nowhere, under limits; returns once the program runs (exec
+// succeeded), the parent's copies of the write ends closed.
+Child Spawn(const std::string& origin, const std::vector<std::string>& command,
+            const ChildLimits& limits, Pipe& channel, Pipe& errors) {
+  // Everything the child needs is made before the fork.
+  std::vector<std::string> arguments = command;
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  Pipe execStatus;
+  if (!channel.Open() || !errors.Open() || !execStatus.Open()) CannotStart(origin);
+  Descriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (nowhere.Get() < 0) CannotStart(origin);
+  ChildSetup setup{};
+  setup.argv = argv.data();
+  setup.channel = channel.write.Get();
+  setup.output = nowhere.Get();
+  // The reader's error output (the system loader's complaints, the C library's report of
+  // a corrupted heap) is taken in and told, if at all, in the one line of the error.
+  setup.errors = errors.write.Get();
+  setup.execStatus = execStatus.write.Get();
+  setup.parent = ::getpid();
+  setup.limits = limits;
+  const pid_t pid = ::fork();
+  if (pid < 0) CannotStart(origin);
+  if (pid == 0) Exec(setup);
+  Child child(pid);
+  channel.write.Close();
+  errors.write.Close();
+  execStatus.write.Close();
+
+  // The status pipe closes at a successful exec, or carries the error of exec.
+  int execError = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(execStatus.read.Get(), &execError, sizeof execError);
+  } while (got < 0 && errno == EINTR);
+  if (got == static_cast<ssize_t>(sizeof execError))
+    throw ProductStructureError::At(
+        origin, "cannot start the STEP reader " + command[0] + ": " + std::strerror(execError));
+  return child;
+}
+
+// What the reader sent and wrote until it closed both pipes, or until its time was up.
+struct Collected {
+  bool started = false, timedOut = false;
+  bool gotResult = false, gotError = false;
+  std::string result, error;
+  std::string errorOutput;  // its first kKeptErrorOutput bytes
+};
+
+// Cuts the bytes of the channel into frames as they arrive, and takes each whole one:
+// progress goes on to the caller at once, the rest is kept.
+class FrameReader {
+ public:
+  FrameReader(Collected& collected, const StepProgress& progress)
+      : _collected(collected), _progress(progress) {}
+
+  void Take(const char* data, std::size_t size) {
+    _buffer.append(data, size);
+    std::size_t at = 0;
+    for (;;) {
+      const std::size_t header = 1 + sizeof(std::uint64_t);
+      if (_buffer.size() - at < header) break;
+      std::uint64_t length = 0;
+      std::memcpy(&length, _buffer.data() + at + 1, sizeof length);
+      if (_buffer.size() - at - header < length) break;
+      const char kind = _buffer[at];
+      std::string payload = _buffer.substr(at + header, static_cast<std::size_t>(length));
+      at += header + static_cast<std::size_t>(length);
+      Keep(kind, std::move(payload));
+    }
+    _buffer.erase(0, at);
+  }
+
+ private:
+  void Keep(char kind, std::string payload) {
+    if (kind == kStarted) {
+      _collected.started = true;
+    } else if (kind == kProgress && payload.size() >= sizeof(double)) {
+      double fraction = 0;
+      std::memcpy(&fraction, payload.data(), sizeof fraction);
+      if (_progress) _progress(fraction, payload.substr(sizeof fraction));
+    } else if (kind == kResult) {
+      _collected.result = std::move(payload);
+      _collected.gotResult = true;
+    } else if (kind == kError) {
+      _collected.error = std::move(payload);
+      _collected.gotError = true;
+    }
+  }
+
+  Collected& _collected;
+  const StepProgress& _progress;
+  std::string _buffer;
+};
+
+// The time that poll may wait until a deadline, in milliseconds: -1 without one.
+class Deadline {
+ public:
+  explicit Deadline(const StepLimits& limits)
+      : _timed(HasTimeLimit(limits)),
+        _at(_timed ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(limits.seconds))
+                   : Clock::time_point::max()) {}
+
+  // False once the deadline has passed.
+  bool Wait(int& milliseconds) const {
+    milliseconds = -1;
+    if (!_timed) return true;
+    const long long left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(_at - Clock::now()).count();
+    milliseconds = static_cast<int>(std::min<long long>(left, 1 << 30));
+    return left > 0;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool _timed;
+  Clock::time_point _at;
+};
+
+// Reads what is ready on the reader's error output, keeping its first kKeptErrorOutput
+// bytes; in builds with a sanitizer it is passed on as well, so that the sanitizer's
+// report is seen. False once the reader has closed it.
+bool ReadErrorOutput(const Descriptor& errors, std::string& kept) {
+#if defined(VELTRANE_SANITIZED)
+  constexpr bool passOn = true;
+#else
+  constexpr bool passOn = false;
+#endif
+  char chunk[1 << 16];
+  const ssize_t read = ::read(errors.Get(), chunk, sizeof chunk);
+  if (read < 0) return errno == EINTR;
+  if (read == 0) return false;
+  if (passOn) static_cast<void>(WriteAll(2, chunk, static_cast<std::size_t>(read)));
+  const std::size_t room = kKeptErrorOutput - std::min(kKeptErrorOutput, kept.size());
+  kept.append(chunk, std::min(room, static_cast<std::size_t>(read)));
+  return true;
+}
+
+// Reads what is ready on the channel into frames; false once the reader has closed it.
+bool ReadChannel(const Descriptor& channel, FrameReader& frames) {
+  char chunk[1 << 16];
+  const ssize_t read = ::read(channel.Get(), chunk, sizeof chunk);
+  if (read < 0) return errno == EINTR;
+  if (read == 0) return false;
+  frames.Take(chunk, static_cast<std::size_t>(read));
+  return true;
+}
+
+// Reads the reader's channel and its error output until it has closed both (its error
+// output may come last) or its time is up.
+Collected Collect(const Descriptor& channel, const Descriptor& errors, const StepLimits& limits,
+                  const StepProgress& progress) {
+  Collected collected;
+  FrameReader frames(collected, progress);
+  const Deadline deadline(limits);
+  bool channelOpen = true, errorsOpen = true;
+  while (channelOpen || errorsOpen) {
+    int wait = -1;
+    if (!deadline.Wait(wait)) {
+      collected.timedOut = true;
+      break;
+    }
+    struct pollfd fds[2]{};
+    fds[0] = {channelOpen ? channel.Get() : -1, POLLIN, 0};
+    fds[1] = {errorsOpen ? errors.Get() : -1, POLLIN, 0};
+    const int ready = ::poll(fds, 2, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (fds[1].revents != 0) errorsOpen = ReadErrorOutput(errors, collected.errorOutput);
+    if (fds[0].revents != 0) channelOpen = ReadChannel(channel, frames);
+  }
+  return collected;
+}
+
+// How the reader ended: its status as wait4 gives it, and what it used.
+struct Ending {
+  int status = 0;
+  struct rusage usage {};
+};
+
+// A reader that ended without an answer, told by the way it ended.
+[[noreturn]] void FailWithoutAnswer(const std::string& origin, const std::string& program,
+                                    const StepLimits& limits, const ChildLimits& child,
+                                    const Collected& collected, const Ending& ending,
+                                    const std::string& timeLimit) {
+  const int status = ending.status;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
+    throw ProductStructureError::At(origin,
+                                    "the STEP reader used more processor time than " + timeLimit);
+  // Any other end without an answer near the limit of memory is memory exhausted, however
+  // it shows: the system's loader that cannot map a library, a crash in code that did not
+  // expect an allocation to fail, a heap left corrupted, an exit on an error of its own.
+  if (child.bytes > 0 && NearLimit(ending.usage, child.bytes))
+    throw ProductStructureError::At(
+        origin,
+        OutOfMemory(limits.megabytes, collected.started ? "" : ", too little for it to start"));
+  if (!collected.started && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    const std::string why = FirstLine(collected.errorOutput, program);
+    throw ProductStructureError::At(
+        origin, "cannot start the STEP reader " + program + (why.empty() ? "" : ": " + why));
+  }
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    if (signal == SIGKILL)
+      throw ProductStructureError::At(origin, "the STEP reader was killed (" + SignalName(signal) +
+                                                  ") reading the file: at its limit of " +
+                                                  timeLimit +
+                                                  ", or by the system for want of memory");
+    throw ProductStructureError::At(
+        origin, "the STEP reader crashed (" + SignalName(signal) + ") reading the file");
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    throw ProductStructureError::At(
+        origin, "the STEP reader stopped with exit code " + std::to_string(WEXITSTATUS(status)));
+  throw ProductStructureError::At(origin, "the STEP reader's answer is cut short");
+}
+
+// The document that the reader handed back, or the error that tells why there is none.
+ProductStructure Verdict(const std::string& origin, const std::string& program,
+                         const StepLimits& limits, const ChildLimits& child,
+                         const Collected& collected, const Ending& ending) {
+  const std::string timeLimit =
+      Seconds(limits.seconds) + " s (VELTRANE_STEP_TIME_LIMIT sets the limit)";
+  if (collected.timedOut)
+    throw ProductStructureError::At(origin, "the STEP reader did not finish within " + timeLimit);
+  // The reader's own answer: it tells memory exhausted from other errors itself.
+  if (collected.gotError) throw ProductStructureError(collected.error);
+  if (collected.gotResult && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0)
+    return StepStructureCodec::Decode(collected.result, origin);
+  FailWithoutAnswer(origin, program, limits, child, collected, ending, timeLimit);
 }
 
 }  // namespace
@@ -229,185 +503,15 @@ StepLimits StepLimits::FromEnvironment() {
 ProductStructure StepContainment::Run(const std::string& origin,
                                       const std::vector<std::string>& command,
                                       const StepLimits& limits, const StepProgress& progress) {
-  if (command.empty())
-    throw ProductStructureError::At(origin, "cannot start the STEP reader: no program");
-  struct stat info {};
-  const std::string cannot = "cannot start the STEP reader " + command[0] + ": ";
-  if (::stat(command[0].c_str(), &info) != 0)
-    throw ProductStructureError::At(origin, cannot + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw ProductStructureError::At(origin, cannot + "not a program");
-  if (::access(command[0].c_str(), X_OK) != 0)
-    throw ProductStructureError::At(origin, cannot + std::strerror(errno));
-  // Everything the child needs is made before the fork.
-  std::vector<std::string> arguments = command;
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(&argument[0]);
-  argv.push_back(nullptr);
-  const bool timed = limits.seconds <= kLongestSeconds;
-  ChildSetup setup{};
-  setup.argv = argv.data();
-  setup.parent = ::getpid();
-  setup.seconds = timed ? static_cast<rlim_t>(std::ceil(limits.seconds)) : RLIM_INFINITY;
-#if !defined(VELTRANE_SANITIZED)
-  if (limits.megabytes < kLargestMegabytes)
-    setup.bytes = static_cast<rlim_t>(limits.megabytes) << 20;
-#endif
-  Pipe channel, errors, execStatus;
-  if (!channel.Open() || !errors.Open() || !execStatus.Open())
-    throw ProductStructureError::At(
-        origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
-  Descriptor nowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-  if (nowhere.Get() < 0)
-    throw ProductStructureError::At(
-        origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
-  setup.channel = channel.write.Get();
-  setup.output = nowhere.Get();
-  setup.execStatus = execStatus.write.Get();
-  // The reader's error output (the system loader's complaints, the C library's report of
-  // a corrupted heap) is taken in and told, if at all, in the one line of the error. Builds
-  // with a sanitizer pass it on as well, so that the sanitizer's report is seen.
-  setup.errors = errors.write.Get();
-#if defined(VELTRANE_SANITIZED)
-  constexpr bool passOn = true;
-#else
-  constexpr bool passOn = false;
-#endif
-
-  const pid_t pid = ::fork();
-  if (pid < 0)
-    throw ProductStructureError::At(
-        origin, std::string("cannot start the STEP reader: ") + std::strerror(errno));
-  if (pid == 0) Exec(setup);
-  Child child(pid);
-  channel.write.Close();
-  errors.write.Close();
-  execStatus.write.Close();
-  nowhere.Close();
-
-  // The status pipe closes at a successful exec, or carries the error of exec.
-  int execError = 0;
-  ssize_t got = 0;
-  do {
-    got = ::read(execStatus.read.Get(), &execError, sizeof execError);
-  } while (got < 0 && errno == EINTR);
-  if (got == static_cast<ssize_t>(sizeof execError))
-    throw ProductStructureError::At(origin, cannot + std::strerror(execError));
-
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline =
-      timed ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(limits.seconds))
-            : Clock::time_point::max();
-  std::string buffer, result, error, errorOutput;
-  bool started = false, gotResult = false, gotError = false, timedOut = false;
-  bool channelOpen = true, errorsOpen = true;
-  char chunk[1 << 16];
-  // Until the child has closed both: its error output may come last.
-  while (channelOpen || errorsOpen) {
-    int wait = -1;
-    if (timed) {
-      const long long left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) {
-        timedOut = true;
-        break;
-      }
-      wait = static_cast<int>(std::min<long long>(left, 1 << 30));
-    }
-    struct pollfd fds[2]{};
-    fds[0].fd = channelOpen ? channel.read.Get() : -1;
-    fds[0].events = POLLIN;
-    fds[1].fd = errorsOpen ? errors.read.Get() : -1;
-    fds[1].events = POLLIN;
-    const int ready = ::poll(fds, 2, wait);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) break;
-    if (ready == 0) continue;
-    if (fds[1].revents != 0) {
-      const ssize_t read = ::read(errors.read.Get(), chunk, sizeof chunk);
-      if (read > 0) {
-        if (passOn) static_cast<void>(WriteAll(2, chunk, static_cast<std::size_t>(read)));
-        const std::size_t room = kKeptErrorOutput - std::min(kKeptErrorOutput, errorOutput.size());
-        errorOutput.append(chunk, std::min(room, static_cast<std::size_t>(read)));
-      } else if (read == 0 || errno != EINTR) {
-        errorsOpen = false;
-      }
-    }
-    if (fds[0].revents == 0) continue;
-    const ssize_t read = ::read(channel.read.Get(), chunk, sizeof chunk);
-    if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) {
-      channelOpen = false;
-      continue;
-    }
-    buffer.append(chunk, static_cast<std::size_t>(read));
-    // Take every whole frame.
-    std::size_t at = 0;
-    for (;;) {
-      const std::size_t header = 1 + sizeof(std::uint64_t);
-      if (buffer.size() - at < header) break;
-      std::uint64_t size = 0;
-      std::memcpy(&size, buffer.data() + at + 1, sizeof size);
-      if (buffer.size() - at - header < size) break;
-      const char kind = buffer[at];
-      std::string payload = buffer.substr(at + header, static_cast<std::size_t>(size));
-      at += header + static_cast<std::size_t>(size);
-      if (kind == kStarted) {
-        started = true;
-      } else if (kind == kProgress && payload.size() >= sizeof(double)) {
-        double fraction = 0;
-        std::memcpy(&fraction, payload.data(), sizeof fraction);
-        if (progress) progress(fraction, payload.substr(sizeof fraction));
-      } else if (kind == kResult) {
-        result = std::move(payload);
-        gotResult = true;
-      } else if (kind == kError) {
-        error = std::move(payload);
-        gotError = true;
-      }
-    }
-    buffer.erase(0, at);
-  }
-  if (timedOut) child.Kill();
-  struct rusage usage {};
-  const int status = child.Wait(usage);
-
-  const std::string timeLimit =
-      Seconds(limits.seconds) + " s (VELTRANE_STEP_TIME_LIMIT sets the limit)";
-  if (timedOut)
-    throw ProductStructureError::At(origin, "the STEP reader did not finish within " + timeLimit);
-  // The child's own answer: it tells memory exhausted from other errors itself.
-  if (gotError) throw ProductStructureError(error);
-  if (gotResult && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-    return StepStructureCodec::Decode(result, origin);
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
-    throw ProductStructureError::At(origin,
-                                    "the STEP reader used more processor time than " + timeLimit);
-  // Any other end without an answer near the limit of memory is memory exhausted, however
-  // it shows: the system's loader that cannot map a library, a crash in code that did not
-  // expect an allocation to fail, a heap left corrupted, an exit on an error of its own.
-  if (setup.bytes > 0 && NearLimit(usage, setup.bytes))
-    throw ProductStructureError::At(
-        origin, OutOfMemory(limits.megabytes, started ? "" : ", too little for it to start"));
-  if (!started && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    const std::string why = FirstLine(errorOutput, command[0]);
-    throw ProductStructureError::At(
-        origin, "cannot start the STEP reader " + command[0] + (why.empty() ? "" : ": " + why));
-  }
-  if (WIFSIGNALED(status)) {
-    const int signal = WTERMSIG(status);
-    if (signal == SIGKILL)
-      throw ProductStructureError::At(origin, "the STEP reader was killed (" + SignalName(signal) +
-                                                  ") reading the file: at its limit of " +
-                                                  timeLimit +
-                                                  ", or by the system for want of memory");
-    throw ProductStructureError::At(
-        origin, "the STEP reader crashed (" + SignalName(signal) + ") reading the file");
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-    throw ProductStructureError::At(
-        origin, "the STEP reader stopped with exit code " + std::to_string(WEXITSTATUS(status)));
-  throw ProductStructureError::At(origin, "the STEP reader's answer is cut short");
+  CheckProgram(origin, command);
+  const ChildLimits childLimits = ChildLimits::Of(limits);
+  Pipe channel, errors;
+  Child child = Spawn(origin, command, childLimits, channel, errors);
+  const Collected collected = Collect(channel.read, errors.read, limits, progress);
+  if (collected.timedOut) child.Kill();
+  Ending ending;
+  ending.status = child.Wait(ending.usage);
+  return Verdict(origin, command[0], limits, childLimits, collected, ending);
 }
 
 bool StepContainment::MemoryNearlyExhausted() {
