@@ -42,59 +42,16 @@
 #include <utility>
 #include <vector>
 
+#include "StepAssembly.h"
 #include "StepCheckList.h"
 #include "StepLengthUnit.h"
-#include "StepNaming.h"
 
 namespace {
 
-// A rigid motion as a 3x4 matrix, row by row: rotation, then translation in the last
-// column. A point p of a child lies at R p + t in its father.
-using Motion = std::array<double, 12>;
-
-constexpr Motion kIdentity{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
-
-Motion Compose(const Motion& outer, const Motion& inner) {
-  Motion m{};
-  for (std::size_t r = 0; r < 3; ++r)
-    for (std::size_t c = 0; c < 4; ++c) {
-      double v = c == 3 ? outer[4 * r + 3] : 0.0;
-      for (std::size_t k = 0; k < 3; ++k) v += outer[4 * r + k] * inner[4 * k + c];
-      m[4 * r + c] = v;
-    }
-  return m;
-}
-
-Motion Inverse(const Motion& m) {
-  Motion inverse{};
-  for (std::size_t r = 0; r < 3; ++r) {
-    for (std::size_t c = 0; c < 3; ++c) inverse[4 * r + c] = m[4 * c + r];
-    double t = 0;
-    for (std::size_t k = 0; k < 3; ++k) t -= m[4 * k + r] * m[4 * k + 3];
-    inverse[4 * r + 3] = t;
-  }
-  return inverse;
-}
-
-PSPlacement ToPlacement(const Motion& m) {
-  PSPlacement placement;
-  for (std::size_t r = 0; r < 3; ++r) {
-    for (std::size_t c = 0; c < 3; ++c) placement.rotation[3 * r + c] = m[4 * r + c];
-    placement.translation[r] = m[4 * r + 3];
-  }
-  return placement;
-}
+using Motion = StepMotion::Matrix;
 
 std::string Text(const Handle(TCollection_HAsciiString) & text) {
   return text.IsNull() ? std::string() : std::string(text->ToCString());
-}
-
-// Ids are shown on one line and written to the JSON format, which refuses control
-// characters in them.
-std::string CleanId(std::string id) {
-  for (char& c : id)
-    if (PSIsControl(c)) c = '?';
-  return id;
 }
 
 bool Vector(const Handle(TColStd_HArray1OfReal) & values, std::array<double, 3>& out) {
@@ -106,54 +63,9 @@ bool Vector(const Handle(TColStd_HArray1OfReal) & values, std::array<double, 3>&
   return true;
 }
 
-double Length(const std::array<double, 3>& v) {
-  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
-
-std::array<double, 3> Cross(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  return {{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}};
-}
-
 bool Direction(const Handle(StepGeom_Direction) & direction, std::array<double, 3>& out) {
-  if (direction.IsNull() || !Vector(direction->DirectionRatios(), out)) return false;
-  const double length = Length(out);
-  if (!(length > 1e-12)) return false;
-  for (double& v : out) v /= length;
-  return true;
-}
-
-// A right-handed orthonormal frame of axis z (a unit vector) and a reference direction
-// x, as the file states them: x made orthogonal to z. Without x, or with an x along z,
-// the x axis follows from z by the rule of Open CASCADE's gp_Ax2, so that this reader
-// and its geometry translation agree.
-void Frame(std::array<double, 3> z, bool hasX, std::array<double, 3> x, Motion& m) {
-  std::array<double, 3> y{};
-  if (hasX) {
-    y = Cross(z, x);
-    const double length = Length(y);
-    hasX = length > 1e-12;
-    if (hasX)
-      for (double& v : y) v /= length;
-  }
-  if (!hasX) {
-    const double a = z[0], b = z[1], c = z[2];
-    const double aa = std::fabs(a), ba = std::fabs(b), ca = std::fabs(c);
-    if (ba <= aa && ba <= ca)
-      x = aa > ca ? std::array<double, 3>{{-c, 0, a}} : std::array<double, 3>{{c, 0, -a}};
-    else if (aa <= ba && aa <= ca)
-      x = ba > ca ? std::array<double, 3>{{0, -c, b}} : std::array<double, 3>{{0, c, -b}};
-    else
-      x = aa > ba ? std::array<double, 3>{{-b, a, 0}} : std::array<double, 3>{{b, -a, 0}};
-    const double length = Length(x);
-    for (double& v : x) v /= length;
-    y = Cross(z, x);
-  }
-  x = Cross(y, z);
-  for (std::size_t r = 0; r < 3; ++r) {
-    m[4 * r + 0] = x[r];
-    m[4 * r + 1] = y[r];
-    m[4 * r + 2] = z[r];
-  }
+  return !direction.IsNull() && Vector(direction->DirectionRatios(), out) &&
+         StepMotion::Normalize(out);
 }
 
 // The motion that takes the global frame onto an axis placement, its location scaled
@@ -167,7 +79,7 @@ bool MotionOf(const Handle(StepRepr_RepresentationItem) & item, double scale, Mo
   std::array<double, 3> z{{0, 0, 1}}, x{{1, 0, 0}};
   if (placement->HasAxis() && !Direction(placement->Axis(), z)) z = {{0, 0, 1}};
   const bool hasX = placement->HasRefDirection() && Direction(placement->RefDirection(), x);
-  Frame(z, hasX, x, m);
+  m = StepMotion::Frame(z, hasX, x);
   for (std::size_t r = 0; r < 3; ++r) m[4 * r + 3] = origin[r] * scale;
   return true;
 }
@@ -184,7 +96,7 @@ OperatorKind MotionOf(const Handle(StepGeom_CartesianTransformationOperator3d) &
   const bool hasX = op->HasAxis1() && Direction(op->Axis1(), x);
   if (op->HasAxis3() && !Direction(op->Axis3(), z)) z = {{0, 0, 1}};
   const bool hasY = op->HasAxis2() && Direction(op->Axis2(), y);
-  Frame(z, true, hasX ? x : std::array<double, 3>{{1, 0, 0}}, m);
+  m = StepMotion::Frame(z, true, hasX ? x : std::array<double, 3>{{1, 0, 0}});
   // A stated second axis against the right-handed one is a mirror.
   if (hasY && m[1] * y[0] + m[5] * y[1] + m[9] * y[2] < 0) return OperatorKind::NotRigid;
   for (std::size_t r = 0; r < 3; ++r) m[4 * r + 3] = origin[r] * scale;
@@ -193,58 +105,42 @@ OperatorKind MotionOf(const Handle(StepGeom_CartesianTransformationOperator3d) &
 
 using Key = const Standard_Transient*;
 
-struct Product {
-  Handle(StepBasic_ProductDefinition) definition;
-  Standard_Integer number = 0;  // in the file
-  std::string stepId;           // of the PRODUCT
-  std::string name;
-  std::vector<Handle(StepRepr_Representation)> shapes;
-  std::vector<std::size_t> usages;  // as the using product, in file order
-  bool used = false;                // as a component
-  bool included = false;
-  std::string id;  // in the document
-};
-
-struct Usage {
-  Handle(StepRepr_NextAssemblyUsageOccurrence) entity;
-  Standard_Integer number = 0;
-  std::size_t father = 0, child = 0;
-  std::string stepId, name;
-  std::string id;
-  Motion motion = kIdentity;
-};
+using Product = StepAssembly::Product;
+using Usage = StepAssembly::Usage;
 
 class Reading {
  public:
   Reading(const Handle(StepData_StepModel) & model, const std::string& origin,
           const StepStructureReader::Progress& progress)
-      : _model(model), _origin(origin), _progress(progress) {}
+      : _model(model), _progress(progress), _assembly(origin) {}
 
+  // The entities the structure needs, the rules of StepAssembly between what the
+  // entities tell.
   ProductStructure Run() {
-    Collect();
+    SortEntities();
+    ReadUsages();
     Report(0.2);
     LinkShapes();
-    AssignReferenceIds();
-    RefuseCycles();
-    ChooseRoots();
+    _assembly.AssignReferenceIds();
+    _assembly.RefuseCycles();
+    _assembly.ChooseRoots();
     Report(0.4);
     ChooseUnit();
     PlaceUsages();
     Report(0.8);
-    AssignUsageIds();
-    ProductStructure document = Document();
+    MarkGeometry();
+    _assembly.AssignUsageIds();
+    ProductStructure document = _assembly.Document(_unit);
     Report(1.0);
     return document;
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw ProductStructureError::At(_origin, what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { _assembly.Fail(what); }
   void Report(double fraction) const {
     if (_progress) _progress(fraction);
   }
-  std::string Number(Standard_Integer number) const { return "#" + std::to_string(number); }
+  static std::string Number(Standard_Integer number) { return StepAssembly::Number(number); }
   Standard_Integer FileNumber(const Handle(Standard_Transient) & entity) const {
     const Standard_Integer ident = _model->IdentLabel(entity);
     return ident > 0 ? ident : _model->Number(entity);
@@ -253,14 +149,14 @@ class Reading {
   std::string Label(const Handle(Standard_Transient) & entity) const {
     return Number(FileNumber(entity)) + " (" + _model->TypeName(entity, Standard_False) + ")";
   }
-  std::string UsageLabel(const Usage& usage) const {
-    std::string label = "the assembly usage " + Number(usage.number);
-    if (!usage.stepId.empty()) label += " (id \"" + usage.stepId + "\")";
-    return label;
-  }
+  std::string UsageLabel(const Usage& usage) const { return _assembly.UsageLabel(usage); }
+  std::vector<Product>& Products() { return _assembly.Products(); }
+  std::vector<Usage>& Usages() { return _assembly.Usages(); }
+
+  using Placements = std::vector<Handle(StepShape_ContextDependentShapeRepresentation)>;
 
   // What an entity is to the reading, by its type.
-  enum class Role { Other, Definition, Usage, ShapeDefinition, Placement, Link };
+  enum class Role { Other, Definition, AssemblyUsage, ShapeDefinition, Placement, Link };
 
   // Types are few and entities many (a large file holds a million): each type is
   // classified once.
@@ -271,7 +167,7 @@ class Reading {
     if (type->SubType(STANDARD_TYPE(StepBasic_ProductDefinition)))
       role = Role::Definition;
     else if (type->SubType(STANDARD_TYPE(StepRepr_NextAssemblyUsageOccurrence)))
-      role = Role::Usage;
+      role = Role::AssemblyUsage;
     else if (type->SubType(STANDARD_TYPE(StepShape_ShapeDefinitionRepresentation)))
       role = Role::ShapeDefinition;
     else if (type->SubType(STANDARD_TYPE(StepShape_ContextDependentShapeRepresentation)))
@@ -285,8 +181,9 @@ class Reading {
     return role;
   }
 
-  // One pass over the entities: products, usages, and what links shapes to them.
-  void Collect() {
+  // One pass over the entities: the products, as they come; the usages and what links
+  // shapes to products, kept for the steps that follow.
+  void SortEntities() {
     const Standard_Integer count = _model->NbEntities();
     for (Standard_Integer i = 1; i <= count; ++i) {
       const Handle(Standard_Transient)& entity = _model->Value(i);
@@ -294,24 +191,10 @@ class Reading {
       switch (RoleOf(entity->DynamicType())) {
         case Role::Other:
           break;
-        case Role::Definition: {
-          const Handle(StepBasic_ProductDefinition) definition =
-              Handle(StepBasic_ProductDefinition)::DownCast(entity);
-          Product product;
-          product.definition = definition;
-          product.number = FileNumber(entity);
-          const Handle(StepBasic_ProductDefinitionFormation) formation = definition->Formation();
-          const Handle(StepBasic_Product) of =
-              formation.IsNull() ? Handle(StepBasic_Product)() : formation->OfProduct();
-          if (!of.IsNull()) {
-            product.stepId = Text(of->Id());
-            product.name = Text(of->Name());
-          }
-          _productOf[entity.get()] = _products.size();
-          _products.push_back(std::move(product));
+        case Role::Definition:
+          AddProduct(entity);
           break;
-        }
-        case Role::Usage:
+        case Role::AssemblyUsage:
           _usageEntities.push_back(Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(entity));
           break;
         case Role::ShapeDefinition:
@@ -327,22 +210,41 @@ class Reading {
           break;
       }
     }
+  }
+
+  void AddProduct(const Handle(Standard_Transient) & entity) {
+    const Handle(StepBasic_ProductDefinition) definition =
+        Handle(StepBasic_ProductDefinition)::DownCast(entity);
+    const Handle(StepBasic_ProductDefinitionFormation) formation = definition->Formation();
+    const Handle(StepBasic_Product) of =
+        formation.IsNull() ? Handle(StepBasic_Product)() : formation->OfProduct();
+    std::string stepId, name;
+    if (!of.IsNull()) {
+      stepId = Text(of->Id());
+      name = Text(of->Name());
+    }
+    _productOf[entity.get()] =
+        _assembly.AddProduct(FileNumber(entity), std::move(stepId), std::move(name));
+    _shapes.emplace_back();
+  }
+
+  // Each usage between the products read; one of a product definition of another file
+  // is left out and noted, any other that lacks its products refused.
+  void ReadUsages() {
     _usageOf.reserve(_usageEntities.size());
-    _usages.reserve(_usageEntities.size());
+    Usages().reserve(_usageEntities.size());
     for (const Handle(StepRepr_NextAssemblyUsageOccurrence) & entity : _usageEntities) {
       Usage usage;
-      usage.entity = entity;
       usage.number = FileNumber(entity);
       usage.stepId = Text(entity->Id());
-      usage.name = Text(entity->Name());
       const auto father = _productOf.find(entity->RelatingProductDefinition().get());
       const auto child = _productOf.find(entity->RelatedProductDefinition().get());
       if (father == _productOf.end() || child == _productOf.end()) {
         // An AP242 usage may name a product definition of another file.
         const std::string other = StepCheckList::OtherFileReference(_model, entity);
         if (!other.empty()) {
-          _leftOut.push_back(UsageLabel(usage) + ": it uses " + other +
-                             ", which is not read; the usage is left out");
+          _assembly.Note(UsageLabel(usage) + ": it uses " + other +
+                         ", which is not read; the usage is left out");
           _leftOutUsages.insert(entity.get());
           continue;
         }
@@ -350,16 +252,12 @@ class Reading {
              (father == _productOf.end() ? "no using product definition"
                                          : "no used product definition"));
       }
-      usage.father = father->second;
-      usage.child = child->second;
-      _products[usage.father].usages.push_back(_usages.size());
-      _products[usage.child].used = true;
-      _usageOf[entity.get()] = _usages.size();
-      _usages.push_back(std::move(usage));
+      _usageOf[entity.get()] =
+          _assembly.AddUsage(usage.number, std::move(usage.stepId), Text(entity->Name()),
+                             father->second, child->second);
     }
   }
 
-  // Which product each shape representation belongs to, and each product's shapes.
   void LinkShapes() {
     for (const Handle(StepShape_ShapeDefinitionRepresentation) & sdr : _shapeDefinitions) {
       const Handle(StepRepr_Representation) shape = sdr->UsedRepresentation();
@@ -369,7 +267,7 @@ class Reading {
       if (Handle(StepBasic_ProductDefinition) definition = defined.ProductDefinition()) {
         const auto product = _productOf.find(definition.get());
         if (product == _productOf.end()) continue;
-        _products[product->second].shapes.push_back(shape);
+        _shapes[product->second].push_back(shape);
         _ownerOf.emplace(shape.get(), product->second);
       } else if (Handle(StepBasic_ProductDefinitionRelationship) relationship =
                      defined.ProductDefinitionRelationship()) {
@@ -391,9 +289,9 @@ class Reading {
         std::string of = "names no assembly usage";
         if (!shape.IsNull() && !shape->Definition().Value().IsNull())
           of = "is of " + Label(shape->Definition().Value()) + ", no assembly usage";
-        _leftOut.push_back("the placement " + Label(cdsr) + ": its product definition shape" +
-                           (shape.IsNull() ? std::string() : " " + Number(FileNumber(shape))) +
-                           " " + of + "; it places nothing");
+        _assembly.Note("the placement " + Label(cdsr) + ": its product definition shape" +
+                       (shape.IsNull() ? std::string() : " " + Number(FileNumber(shape))) + " " +
+                       of + "; it places nothing");
       }
     }
     for (const Handle(StepRepr_RepresentationRelationship) & link : _links) {
@@ -406,83 +304,6 @@ class Reading {
 
   // A product is named by its product's id when no other product definition of the file
   // has the same; otherwise by that id and the definition's number ("nut#742").
-  void AssignReferenceIds() {
-    std::map<std::string, int> uses;
-    for (const Product& product : _products) ++uses[CleanId(product.stepId)];
-    for (Product& product : _products) {
-      const std::string id = CleanId(product.stepId);
-      if (!id.empty() && uses[id] == 1 && _naming.Claim(id)) product.id = id;
-    }
-    for (Product& product : _products)
-      if (product.id.empty())
-        product.id = _naming.Unused(CleanId(product.stepId) + Number(product.number));
-  }
-
-  // A depth-first walk over the usages, kept on an explicit stack: the first usage that
-  // leads back to a product on the current path closes a cycle.
-  void RefuseCycles() {
-    enum class Mark { New, OnPath, Done };
-    std::vector<Mark> marks(_products.size(), Mark::New);
-    struct Step {
-      std::size_t product;
-      std::size_t next;
-    };
-    for (std::size_t start = 0; start < _products.size(); ++start) {
-      if (marks[start] != Mark::New) continue;
-      std::vector<Step> path{{start, 0}};
-      marks[start] = Mark::OnPath;
-      while (!path.empty()) {
-        Step& step = path.back();
-        const Product& product = _products[step.product];
-        if (step.next == product.usages.size()) {
-          marks[step.product] = Mark::Done;
-          path.pop_back();
-          continue;
-        }
-        const Usage& usage = _usages[product.usages[step.next++]];
-        if (marks[usage.child] == Mark::OnPath) {
-          std::string cycle;
-          bool inCycle = false;
-          for (const Step& on : path) {
-            inCycle = inCycle || on.product == usage.child;
-            if (inCycle) cycle += "\"" + _products[on.product].id + "\" -> ";
-          }
-          Fail(UsageLabel(usage) + " makes a cycle of products: " + cycle + "\"" +
-               _products[usage.child].id + "\"");
-        }
-        if (marks[usage.child] == Mark::New) {
-          marks[usage.child] = Mark::OnPath;
-          path.push_back({usage.child, 0});
-        }
-      }
-    }
-  }
-
-  // The roots are the top assemblies (products that use others and that none uses); a
-  // file without assemblies has its top products as roots. Other top products are left
-  // out and reported.
-  void ChooseRoots() {
-    bool assemblies = false;
-    for (const Product& product : _products)
-      assemblies = assemblies || (!product.used && !product.usages.empty());
-    for (std::size_t i = 0; i < _products.size(); ++i) {
-      Product& product = _products[i];
-      if (product.used) {
-        product.included = true;
-      } else if (!assemblies || !product.usages.empty()) {
-        product.included = true;
-        _roots.push_back(i);
-      } else {
-        _leftOut.push_back("product \"" + product.stepId + "\"" +
-                           (product.name.empty() || product.name == product.stepId
-                                ? std::string()
-                                : " (\"" + product.name + "\")") +
-                           ", " + Number(product.number) + ": no assembly uses it");
-      }
-    }
-  }
-
-  // The unit of a representation's context, cached by context.
   PSLengthUnit UnitOf(const Handle(StepRepr_Representation) & shape) {
     if (shape.IsNull()) return PSLengthUnit();
     const Handle(StepRepr_RepresentationContext) context = shape->ContextOfItems();
@@ -515,13 +336,13 @@ class Reading {
   }
 
   void ChooseUnit() {
-    for (std::size_t root : _roots)
-      for (const Handle(StepRepr_Representation) & shape : _products[root].shapes) {
+    for (std::size_t root : _assembly.Roots())
+      for (const Handle(StepRepr_Representation) & shape : _shapes[root]) {
         _unit = UnitOf(shape);
         if (_unit.metres > 0) return;
       }
-    for (const Product& product : _products)
-      for (const Handle(StepRepr_Representation) & shape : product.shapes) {
+    for (const auto& shapes : _shapes)
+      for (const Handle(StepRepr_Representation) & shape : shapes) {
         _unit = UnitOf(shape);
         if (_unit.metres > 0) return;
       }
@@ -535,7 +356,7 @@ class Reading {
   // Every representation of a product's shape: its own, and those tied to them by plain
   // relationships that belong to no other product.
   std::vector<Handle(StepRepr_Representation)> ShapesOf(std::size_t product) const {
-    std::vector<Handle(StepRepr_Representation)> shapes = _products[product].shapes;
+    std::vector<Handle(StepRepr_Representation)> shapes = _shapes[product];
     std::set<Key> seen;
     for (const auto& shape : shapes) seen.insert(shape.get());
     for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -577,7 +398,7 @@ class Reading {
     Motion from{}, to{};
     if (!MotionOf(one, ScaleOf(oneShape), from) || !MotionOf(two, ScaleOf(twoShape), to))
       return false;
-    motion = Compose(to, Inverse(from));
+    motion = StepMotion::Compose(to, StepMotion::Inverse(from));
     return true;
   }
 
@@ -616,7 +437,7 @@ class Reading {
                    StepGeom_CartesianTransformationOperator3d)::DownCast(transformation.Value())) {
       placed = Operator(op, two, usage, motion);
     }
-    if (placed && swapped) motion = Inverse(motion);
+    if (placed && swapped) motion = StepMotion::Inverse(motion);
     return placed;
   }
 
@@ -631,7 +452,7 @@ class Reading {
       Motion origin{};
       if (!Operator(op, target, usage, motion)) return false;
       if (MotionOf(map->MappingOrigin(), ScaleOf(map->MappedRepresentation()), origin))
-        motion = Compose(motion, Inverse(origin));
+        motion = StepMotion::Compose(motion, StepMotion::Inverse(origin));
       return true;
     }
     return ItemMotion(map->MappingOrigin(), map->MappedRepresentation(), to, target, motion);
@@ -640,8 +461,7 @@ class Reading {
   // The placements that the usage's context-dependent shape representations state, in
   // file order: the first readable one places it. Others that differ from it, or that
   // cannot be read, are told.
-  bool PlaceByRelationships(
-      Usage& usage, const std::vector<Handle(StepShape_ContextDependentShapeRepresentation)>& all) {
+  bool PlaceByRelationships(Usage& usage, const Placements& all) {
     const Handle(StepShape_ContextDependentShapeRepresentation)* used = nullptr;
     std::vector<std::string> differing, unreadable;
     for (const auto& cdsr : all) {
@@ -651,7 +471,7 @@ class Reading {
       } else if (!used) {
         used = &cdsr;
         usage.motion = motion;
-      } else if (!Same(motion, usage.motion)) {
+      } else if (!StepMotion::Same(motion, usage.motion)) {
         differing.push_back(Number(FileNumber(cdsr)));
       }
     }
@@ -665,102 +485,78 @@ class Reading {
       return text;
     };
     if (!differing.empty())
-      _leftOut.push_back(UsageLabel(usage) + ": its placement" +
-                         (differing.size() > 1 ? "s " : " ") + list(differing) +
-                         (differing.size() > 1 ? " differ" : " differs") + " from " + first +
-                         ", the first in the file, which places it");
+      _assembly.Note(UsageLabel(usage) + ": its placement" + (differing.size() > 1 ? "s " : " ") +
+                     list(differing) + (differing.size() > 1 ? " differ" : " differs") + " from " +
+                     first + ", the first in the file, which places it");
     if (!unreadable.empty())
-      _leftOut.push_back(UsageLabel(usage) + ": its placement" +
-                         (unreadable.size() > 1 ? "s " : " ") + list(unreadable) +
-                         " could not be read; " + first + " places it");
+      _assembly.Note(UsageLabel(usage) + ": its placement" + (unreadable.size() > 1 ? "s " : " ") +
+                     list(unreadable) + " could not be read; " + first + " places it");
     return true;
   }
 
-  // Whether two motions are the same, to within the rounding of the file's numbers.
-  static bool Same(const Motion& a, const Motion& b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-      if (std::fabs(a[i] - b[i]) > 1e-9 * (1.0 + std::fabs(a[i]))) return false;
-    return true;
-  }
-
+  // Each usage placed by its context-dependent shape representations, or else by a mapped
+  // item; one that is placed by neither is at the origin of its assembly, and told.
   void PlaceUsages() {
-    // For mapped items shared by several usages of one component in one assembly: the
-    // k-th usage of the pair in file order takes the k-th mapped item.
-    std::map<std::pair<std::size_t, std::size_t>, std::size_t> taken;
-    std::map<std::size_t, std::vector<Handle(StepRepr_Representation)>> shapesOf;
-    const std::vector<Handle(StepShape_ContextDependentShapeRepresentation)> none;
-    for (std::size_t i = 0; i < _usages.size(); ++i) {
-      Usage& usage = _usages[i];
+    const Placements none;
+    std::vector<Usage>& usages = Usages();
+    for (std::size_t i = 0; i < usages.size(); ++i) {
+      Usage& usage = usages[i];
       const auto found = _placementsOf.find(i);
-      const auto& cdsrs = found == _placementsOf.end() ? none : found->second;
+      const Placements& cdsrs = found == _placementsOf.end() ? none : found->second;
       bool stated = !cdsrs.empty();
-      bool placed = PlaceByRelationships(usage, cdsrs);
-      if (!placed) {
-        // The usage's own shape first, then the assembly's shapes.
-        std::vector<Handle(StepRepr_Representation)> own;
-        const auto shape = _usageShapes.find(i);
-        if (shape != _usageShapes.end()) own.push_back(shape->second);
-        for (const auto& cdsr : cdsrs) {
-          if (cdsr->RepresentationRelation().IsNull()) continue;
-          for (const auto& side :
-               {cdsr->RepresentationRelation()->Rep1(), cdsr->RepresentationRelation()->Rep2()})
-            if (!side.IsNull() && _ownerOf.count(side.get()) == 0) own.push_back(side);
-        }
-        auto items = MappedItems(own, usage.child);
-        std::size_t k = 0;
-        if (items.empty()) {
-          auto known = shapesOf.find(usage.father);
-          if (known == shapesOf.end())
-            known = shapesOf.emplace(usage.father, ShapesOf(usage.father)).first;
-          items = MappedItems(known->second, usage.child);
-          k = taken[{usage.father, usage.child}]++;
-        }
-        if (k < items.size()) {
-          stated = true;
-          placed = PlaceByMappedItem(usage, items[k].first, items[k].second, usage.motion);
-        }
-      }
-      if (placed) continue;
-      usage.motion = kIdentity;
+      if (PlaceByRelationships(usage, cdsrs) || PlaceByMappedItems(i, cdsrs, stated)) continue;
+      usage.motion = StepMotion::kIdentity;
       // Nothing is put at the origin unsaid, but where no shape could be placed.
       if (stated)
-        _leftOut.push_back(UsageLabel(usage) +
-                           ": its placement could not be read; the component is placed at the "
-                           "origin of its assembly");
-      else if (!_products[usage.father].shapes.empty() || !_products[usage.child].shapes.empty())
-        _leftOut.push_back(UsageLabel(usage) +
-                           ": the file states no placement of it; the component is placed at "
-                           "the origin of its assembly");
+        _assembly.Note(UsageLabel(usage) +
+                       ": its placement could not be read; the component is placed at the "
+                       "origin of its assembly");
+      else if (!_shapes[usage.father].empty() || !_shapes[usage.child].empty())
+        _assembly.Note(UsageLabel(usage) +
+                       ": the file states no placement of it; the component is placed at "
+                       "the origin of its assembly");
     }
   }
 
-  // A usage is named by its own id when no other usage of the file has the same and no
-  // product is named so; otherwise by its assembly's id and its own ("asm/1"), or its
-  // number when it has no id ("asm/#751"), made unique with "-2", "-3"...
-  void AssignUsageIds() {
-    std::unordered_map<std::string, int> uses;
-    uses.reserve(_usages.size());
-    for (const Usage& usage : _usages) ++uses[CleanId(usage.stepId)];
-    for (Usage& usage : _usages) {
-      const std::string id = CleanId(usage.stepId);
-      if (!id.empty() && uses[id] == 1 && _products[usage.father].included && _naming.Claim(id))
-        usage.id = id;
+  // The mapped items that may place usage i: in its own shape and the shapes of its
+  // placements that belong to no product first, then in its assembly's shapes. Of mapped
+  // items shared by several usages of one component in one assembly, the k-th usage of
+  // the pair in file order takes the k-th. stated becomes true when there is one.
+  bool PlaceByMappedItems(std::size_t i, const Placements& cdsrs, bool& stated) {
+    Usage& usage = Usages()[i];
+    std::vector<Handle(StepRepr_Representation)> own;
+    const auto shape = _usageShapes.find(i);
+    if (shape != _usageShapes.end()) own.push_back(shape->second);
+    for (const auto& cdsr : cdsrs) {
+      if (cdsr->RepresentationRelation().IsNull()) continue;
+      for (const auto& side :
+           {cdsr->RepresentationRelation()->Rep1(), cdsr->RepresentationRelation()->Rep2()})
+        if (!side.IsNull() && _ownerOf.count(side.get()) == 0) own.push_back(side);
     }
-    for (const Product& product : _products)
-      if (product.included && HasGeometry(product)) {
-        _shapeIds.emplace(&product - _products.data(),
-                          std::make_pair(_naming.Unused(product.id + "/shape"),
-                                         _naming.Unused(product.id + "/shape-instance")));
-      }
-    for (Usage& usage : _usages)
-      if (usage.id.empty())
-        usage.id =
-            _naming.Unused(_products[usage.father].id + "/" +
-                           (usage.stepId.empty() ? Number(usage.number) : CleanId(usage.stepId)));
+    auto items = MappedItems(own, usage.child);
+    std::size_t k = 0;
+    if (items.empty()) {
+      auto known = _assemblyShapes.find(usage.father);
+      if (known == _assemblyShapes.end())
+        known = _assemblyShapes.emplace(usage.father, ShapesOf(usage.father)).first;
+      items = MappedItems(known->second, usage.child);
+      k = _mappedItemsTaken[{usage.father, usage.child}]++;
+    }
+    if (k >= items.size()) return false;
+    stated = true;
+    return PlaceByMappedItem(usage, items[k].first, items[k].second, usage.motion);
   }
 
-  bool HasGeometry(const Product& product) const {
-    const std::size_t index = static_cast<std::size_t>(&product - _products.data());
+  // Whether the product's shapes hold geometry: anything but placements and the mapped
+  // items that place its components. Asked of the included products only, whose shapes
+  // the document names.
+  void MarkGeometry() {
+    std::vector<Product>& products = Products();
+    for (std::size_t i = 0; i < products.size(); ++i)
+      if (products[i].included) products[i].hasGeometry = HasGeometry(i);
+  }
+
+  bool HasGeometry(std::size_t index) const {
     for (const Handle(StepRepr_Representation) & shape : ShapesOf(index)) {
       const Handle(StepRepr_HArray1OfRepresentationItem) items = shape->Items();
       if (items.IsNull()) continue;
@@ -779,95 +575,27 @@ class Reading {
     return false;
   }
 
-  std::string NameOf(const Product& product) const {
-    if (!product.name.empty()) return product.name;
-    return product.stepId.empty() ? product.id : product.stepId;
-  }
-
-  ProductStructure Document() {
-    ProductStructure document;
-    document.lengthUnit = _unit;
-    for (std::size_t i = 0; i < _products.size(); ++i) {
-      const Product& product = _products[i];
-      if (!product.included) continue;
-      PSReference reference;
-      reference.id = product.id;
-      reference.name = NameOf(product);
-      StepNaming::KeepStepId(reference, product.stepId);
-      document.references.push_back(std::move(reference));
-      const auto shape = _shapeIds.find(i);
-      if (shape == _shapeIds.end()) continue;
-      PSRepReference rep;
-      rep.id = shape->second.first;
-      rep.name = NameOf(product);
-      document.repReferences.push_back(rep);
-      PSRepInstance repInstance;
-      repInstance.id = shape->second.second;
-      repInstance.name = rep.name;
-      repInstance.father = product.id;
-      repInstance.reference = rep.id;
-      document.repInstances.push_back(std::move(repInstance));
-    }
-    // Instances in the order of their assemblies, each assembly's in file order.
-    for (const Product& product : _products) {
-      if (!product.included) continue;
-      for (std::size_t u : product.usages) {
-        const Usage& usage = _usages[u];
-        PSInstance instance;
-        instance.id = usage.id;
-        instance.name = usage.name.empty() ? NameOf(_products[usage.child]) : usage.name;
-        instance.father = product.id;
-        instance.reference = _products[usage.child].id;
-        instance.placement = ToPlacement(usage.motion);
-        StepNaming::KeepStepId(instance, usage.stepId);
-        document.instances.push_back(std::move(instance));
-      }
-    }
-    if (_roots.size() == 1) {
-      document.root = _products[_roots.front()].id;
-    } else {
-      // Several roots: one added root holds them all, each at the origin.
-      PSReference root;
-      root.id = _naming.Unused("root");
-      root.name = StepNaming::FileStem(_origin);
-      for (std::size_t r : _roots) {
-        PSInstance instance;
-        instance.id = _naming.Unused(root.id + "/" + _products[r].id);
-        instance.name = NameOf(_products[r]);
-        instance.father = root.id;
-        instance.reference = _products[r].id;
-        document.instances.push_back(std::move(instance));
-      }
-      document.root = root.id;
-      document.references.insert(document.references.begin(), std::move(root));
-    }
-    document.leftOut = std::move(_leftOut);
-    return document;
-  }
-
   const Handle(StepData_StepModel) & _model;
-  const std::string& _origin;
   const StepStructureReader::Progress& _progress;
+  StepAssembly _assembly;
 
-  std::vector<Product> _products;
-  std::vector<Usage> _usages;
+  // Of each product, by its index: its shape representations.
+  std::vector<std::vector<Handle(StepRepr_Representation)>> _shapes;
   std::unordered_map<Key, std::size_t> _productOf, _usageOf, _ownerOf;
   std::vector<Handle(StepRepr_NextAssemblyUsageOccurrence)> _usageEntities;
   std::vector<Handle(StepShape_ShapeDefinitionRepresentation)> _shapeDefinitions;
-  std::vector<Handle(StepShape_ContextDependentShapeRepresentation)> _placements;
+  Placements _placements;
   std::vector<Handle(StepRepr_RepresentationRelationship)> _links;
   std::unordered_map<Key, std::vector<Handle(StepRepr_Representation)>> _linked;
-  std::unordered_map<std::size_t,
-                     std::vector<Handle(StepShape_ContextDependentShapeRepresentation)>>
-      _placementsOf;
+  std::unordered_map<std::size_t, Placements> _placementsOf;
   std::unordered_set<Key> _leftOutUsages;  // of another file's product definitions
   std::unordered_map<std::size_t, Handle(StepRepr_Representation)> _usageShapes;
   std::unordered_map<Key, PSLengthUnit> _units;
+  // Of the placing by mapped items: each assembly's shapes, and how many mapped items of
+  // each pair of assembly and component the usages took.
+  std::map<std::size_t, std::vector<Handle(StepRepr_Representation)>> _assemblyShapes;
+  std::map<std::pair<std::size_t, std::size_t>, std::size_t> _mappedItemsTaken;
   std::unordered_map<const Standard_Type*, Role> _roles;
-  std::map<std::size_t, std::pair<std::string, std::string>> _shapeIds;
-  std::vector<std::size_t> _roots;
-  StepNaming _naming;
-  std::vector<std::string> _leftOut;
   PSLengthUnit _unit;
 };
 

@@ -17,8 +17,10 @@
 // - A cycle of usages is refused, naming the usage that closes it. Products that no
 //   assembly uses, in a file that has assemblies, are left out and listed in leftOut.
 //
-// docs/step-import.md gives the rules for ids and names. The model is lent for the call;
-// one use, on one thread.
+// The entities tell the products, the usages, their placements and which products have
+// geometry; the rules that follow from those alone (ids, cycles, roots, the document)
+// are StepAssembly's. docs/step-import.md gives the rules for ids and names. The model is
+// lent for the call; one use, on one thread.
 #pragma once
 
 #include <Standard_Handle.hxx>
