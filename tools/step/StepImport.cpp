@@ -197,6 +197,27 @@ std::map<std::string, StepProduct> ProductsByLabel(STEPCAFControl_Reader& reader
   return products;
 }
 
+// An XCAF reader that transfers the names and the shapes, nothing else.
+void NamesAndShapesOnly(STEPCAFControl_Reader& reader) {
+  reader.SetNameMode(Standard_True);
+  reader.SetColorMode(Standard_False);
+  reader.SetLayerMode(Standard_False);
+  reader.SetPropsMode(Standard_False);
+  reader.SetGDTMode(Standard_False);
+  reader.SetMatMode(Standard_False);
+  reader.SetViewMode(Standard_False);
+}
+
+// An XCAF document, closed when it goes: the application keeps every document it opened
+// until it is closed.
+struct OpenDocument {
+  Handle(TDocStd_Document) handle;
+  OpenDocument() { XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", handle); }
+  ~OpenDocument() { XCAFApp_Application::GetApplication()->Close(handle); }
+  OpenDocument(const OpenDocument&) = delete;
+  OpenDocument& operator=(const OpenDocument&) = delete;
+};
+
 ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller) {
   Source source{path};
   source.skip = StepFrame::Check(path);
@@ -212,13 +233,7 @@ ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller
   StepMessageCapture::Instance().Begin();
   Report(progress, 0.0, "reading");
   STEPCAFControl_Reader reader;
-  reader.SetNameMode(Standard_True);
-  reader.SetColorMode(Standard_False);
-  reader.SetLayerMode(Standard_False);
-  reader.SetPropsMode(Standard_False);
-  reader.SetGDTMode(Standard_False);
-  reader.SetMatMode(Standard_False);
-  reader.SetViewMode(Standard_False);
+  NamesAndShapesOnly(reader);
   const Handle(StepData_StepModel) model =
       CheckedModel(source.Parse(reader.ChangeReader()), reader.ChangeReader(), source);
   // Reading the structure first refuses a cycle of usages, on which the transfer would
@@ -226,14 +241,7 @@ ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller
   const ProductStructure entities = StepStructureReader::Read(model, path);
   Report(progress, 0.3, "reading");
 
-  // The application keeps every document it opened until it is closed.
-  struct OpenDocument {
-    Handle(TDocStd_Document) handle;
-    OpenDocument() { XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", handle); }
-    ~OpenDocument() { XCAFApp_Application::GetApplication()->Close(handle); }
-    OpenDocument(const OpenDocument&) = delete;
-    OpenDocument& operator=(const OpenDocument&) = delete;
-  } open;
+  OpenDocument open;
   Handle(TDocStd_Document)& document = open.handle;
   Handle(StepProgressIndicator) indicator =
       new StepProgressIndicator(progress, "transferring", 0.3, 0.9);

@@ -44,46 +44,52 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
                                              const std::string& path) {
   for (const TDF_Label& root : roots) Visit(root);
   AssignReferenceIds();
-
   ProductStructure document;
-  for (const std::string& entry : _order) {
-    const Node& node = _nodes.at(entry);
-    PSReference reference;
-    reference.id = node.id;
-    reference.name = node.product.name;
-    StepNaming::KeepStepId(reference, node.product.id);
-    document.references.push_back(reference);
-    if (node.isPart) {
-      PSRepReference rep;
-      rep.id = node.entry + "/shape";
-      rep.name = node.product.name;
-      document.repReferences.push_back(rep);
-      PSRepInstance repInstance;
-      repInstance.id = node.entry + "/shape-instance";
-      repInstance.name = node.product.name;
-      repInstance.father = node.id;
-      repInstance.reference = rep.id;
-      document.repInstances.push_back(repInstance);
-    }
-    for (const Component& component : node.components) {
-      const Node& referred = _nodes.at(component.referred);
-      PSInstance instance;
-      instance.id = component.entry;
-      instance.name = referred.product.name;
-      instance.father = node.id;
-      instance.reference = referred.id;
-      instance.placement = component.placement;
-      StepNaming::KeepStepId(instance, referred.product.id);
-      document.instances.push_back(instance);
-    }
-  }
-
-  if (roots.Length() == 1) {
+  for (const std::string& entry : _order) Add(_nodes.at(entry), document);
+  if (roots.Length() == 1)
     document.root = _nodes.at(EntryOf(roots.First())).id;
-    return document;
+  else
+    AddRoot(roots, path, document);
+  return document;
+}
+
+// The node's reference, its representation when it is a part, and an instance of each
+// of its components.
+void StepStructureBuilder::Add(const Node& node, ProductStructure& document) const {
+  PSReference reference;
+  reference.id = node.id;
+  reference.name = node.product.name;
+  StepNaming::KeepStepId(reference, node.product.id);
+  document.references.push_back(reference);
+  if (node.isPart) {
+    PSRepReference rep;
+    rep.id = node.entry + "/shape";
+    rep.name = node.product.name;
+    document.repReferences.push_back(rep);
+    PSRepInstance repInstance;
+    repInstance.id = node.entry + "/shape-instance";
+    repInstance.name = node.product.name;
+    repInstance.father = node.id;
+    repInstance.reference = rep.id;
+    document.repInstances.push_back(repInstance);
   }
-  // Several top-level shapes: one added root assembles them all, each at the origin,
-  // so that no product of the file is lost.
+  for (const Component& component : node.components) {
+    const Node& referred = _nodes.at(component.referred);
+    PSInstance instance;
+    instance.id = component.entry;
+    instance.name = referred.product.name;
+    instance.father = node.id;
+    instance.reference = referred.id;
+    instance.placement = component.placement;
+    StepNaming::KeepStepId(instance, referred.product.id);
+    document.instances.push_back(instance);
+  }
+}
+
+// Several top-level shapes: one added root assembles them all, each at the origin, so
+// that no product of the file is lost.
+void StepStructureBuilder::AddRoot(const TDF_LabelSequence& roots, const std::string& path,
+                                   ProductStructure& document) {
   PSReference root;
   root.id = _naming.Unused("root");
   root.name = StepNaming::FileStem(path);
@@ -99,7 +105,6 @@ ProductStructure StepStructureBuilder::Build(const TDF_LabelSequence& roots,
   }
   document.root = root.id;
   document.references.insert(document.references.begin(), root);
-  return document;
 }
 
 void StepStructureBuilder::Visit(const TDF_Label& label) {

@@ -46,6 +46,8 @@ class StepStructureBuilder {
   };
 
   void Visit(const TDF_Label& label);
+  void Add(const Node& node, ProductStructure& document) const;
+  void AddRoot(const TDF_LabelSequence& roots, const std::string& path, ProductStructure& document);
   void AssignReferenceIds();
 
   const std::map<std::string, StepProduct>& _products;
