@@ -175,7 +175,9 @@ class ProductObjectAdapters : public Navigation {
   // back is described and released.
   Outcome Make(const Call& call, KORIPrdObject* p, KORIPrdObject* given,
                KORListValKORBaseUnknown_var* contexts) {
-    const IID& iid = *call.asked.iid;
+    // Calls that take no interface name none; the identifier is never read for them.
+    static const IID kNone{};
+    const IID& iid = call.asked.iid ? *call.asked.iid : kNone;
     auto object = [&](auto op) { return call.outSet ? Keep(objectSentinel, op) : Yield(op); };
     auto iterator = [&](auto op) {
       return call.outSet ? Keep(iteratorSentinel, op) : YieldIterator(op);
