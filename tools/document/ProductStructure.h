@@ -4,15 +4,21 @@
 // Readers produce a ProductStructure and report bad input with ProductStructureError;
 // one function checks a document and builds the session from it, another extracts the
 // document from a session. Nothing here talks to the adapters.
+//
+// Each struct lists its members once, in Members (PSMember.h): what equality, the JSON
+// reader and writer and the STEP reader's codec do with a member follows from there.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PSError.h"
+#include "PSMember.h"
+#include "PSMemberChecks.h"
 
 // One attribute value of an object.
 struct PSValue {
@@ -28,13 +34,29 @@ struct PSValue {
 struct PSPlacement {
   std::array<double, 9> rotation{{1, 0, 0, 0, 1, 0, 0, 0, 1}};
   std::array<double, 3> translation{{0, 0, 0}};
+
+  template <class Visit>
+  static void Members(Visit&& visit) {
+    visit(PSDefaulted("rotation", &PSPlacement::rotation));
+    visit(PSDefaulted("translation", &PSPlacement::translation));
+  }
 };
 
+// What every object of the four lists has. Its members come first in a file's checks,
+// so that every later message names the object by its id.
 struct PSObject {
   std::string id;    // unique among all objects of the document
   std::string type;  // component type; empty means the default type of its kind
   std::string name;
   std::map<std::string, PSValue> attributes;
+
+  template <class Visit>
+  static void Members(Visit&& visit) {
+    visit(PSRequired("id", &PSObject::id, &PSMemberChecks::Id).Identifying());
+    visit(PSDefaulted("name", &PSObject::name).Or(&PSObject::id));
+    visit(PSIfSet("type", &PSObject::type, &PSMemberChecks::Type));
+    visit(PSIfSet("attributes", &PSObject::attributes));
+  }
 };
 
 struct PSReference : PSObject {};
@@ -43,6 +65,14 @@ struct PSInstance : PSObject {
   std::string father;     // id of the aggregating reference
   std::string reference;  // id of the instantiated reference
   PSPlacement placement;
+
+  template <class Visit>
+  static void Members(Visit&& visit) {
+    PSObject::Members(visit);
+    visit(PSRequired("father", &PSInstance::father));
+    visit(PSRequired("reference", &PSInstance::reference));
+    visit(PSDefaulted("placement", &PSInstance::placement));
+  }
 };
 
 struct PSRepReference : PSObject {};
@@ -50,6 +80,13 @@ struct PSRepReference : PSObject {};
 struct PSRepInstance : PSObject {
   std::string father;     // id of the aggregating reference
   std::string reference;  // id of the representation reference
+
+  template <class Visit>
+  static void Members(Visit&& visit) {
+    PSObject::Members(visit);
+    visit(PSRequired("father", &PSRepInstance::father));
+    visit(PSRequired("reference", &PSRepInstance::reference));
+  }
 };
 
 // The unit of every length of the document (the translations of placements): its name
@@ -57,6 +94,12 @@ struct PSRepInstance : PSObject {
 struct PSLengthUnit {
   std::string name;
   double metres = 0;
+
+  template <class Visit>
+  static void Members(Visit&& visit) {
+    visit(PSRequired("name", &PSLengthUnit::name, &PSMemberChecks::UnitName));
+    visit(PSRequired("metres", &PSLengthUnit::metres, &PSMemberChecks::UnitSize));
+  }
 };
 
 struct ProductStructure {
@@ -69,10 +112,20 @@ struct ProductStructure {
   // What the source file holds and the document does not carry, one line each, for
   // people (a product that no assembly uses, say). Empty when nothing was left out.
   std::vector<std::string> leftOut;
+
+  template <class Visit>
+  static void Members(Visit&& visit) {
+    visit(PSRequired("root", &ProductStructure::root));
+    visit(PSIfSet("lengthUnit", &ProductStructure::lengthUnit));
+    visit(PSDefaulted("references", &ProductStructure::references));
+    visit(PSDefaulted("instances", &ProductStructure::instances));
+    visit(PSDefaulted("representationReferences", &ProductStructure::repReferences));
+    visit(PSDefaulted("representationInstances", &ProductStructure::repInstances));
+    visit(PSIfSet("leftOut", &ProductStructure::leftOut));
+  }
 };
 
-// Equality of documents, member by member (attribute values by kind and value), as a
-// load, save and load again must give.
+// Equality of values by kind and value.
 inline bool operator==(const PSValue& a, const PSValue& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
@@ -87,24 +140,12 @@ inline bool operator==(const PSValue& a, const PSValue& b) {
   }
   return a.text == b.text;
 }
-inline bool operator==(const PSPlacement& a, const PSPlacement& b) {
-  return a.rotation == b.rotation && a.translation == b.translation;
-}
-inline bool operator==(const PSObject& a, const PSObject& b) {
-  return a.id == b.id && a.type == b.type && a.name == b.name && a.attributes == b.attributes;
-}
-inline bool operator==(const PSInstance& a, const PSInstance& b) {
-  return static_cast<const PSObject&>(a) == b && a.father == b.father &&
-         a.reference == b.reference && a.placement == b.placement;
-}
-inline bool operator==(const PSRepInstance& a, const PSRepInstance& b) {
-  return static_cast<const PSObject&>(a) == b && a.father == b.father && a.reference == b.reference;
-}
-inline bool operator==(const PSLengthUnit& a, const PSLengthUnit& b) {
-  return a.name == b.name && a.metres == b.metres;
-}
-inline bool operator==(const ProductStructure& a, const ProductStructure& b) {
-  return a.root == b.root && a.lengthUnit == b.lengthUnit && a.references == b.references &&
-         a.instances == b.instances && a.repReferences == b.repReferences &&
-         a.repInstances == b.repInstances && a.leftOut == b.leftOut;
+
+// Equality of documents and of their parts, member by member as they list them, as a
+// load, save and load again must give.
+template <class T, std::enable_if_t<PSIsRecord<T>::value, int> = 0>
+bool operator==(const T& a, const T& b) {
+  bool same = true;
+  T::Members([&](const auto& member) { same = same && a.*member.field == b.*member.field; });
+  return same;
 }
