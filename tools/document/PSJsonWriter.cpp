@@ -1,6 +1,10 @@
 #include "PSJsonWriter.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "PSJsonReader.h"
 
@@ -23,24 +27,55 @@ Json Value(const PSValue& value) {
   return Json(value.text);
 }
 
-Json Object(const PSObject& object) {
-  Json json = Json::object();
-  json["id"] = object.id;
-  json["name"] = object.name;
-  if (!object.type.empty()) json["type"] = object.type;
-  return json;
+Json Value(const std::string& text) { return Json(text); }
+Json Value(double number) { return Json(number); }
+template <std::size_t N>
+Json Value(const std::array<double, N>& numbers) {
+  return Json(numbers);
 }
+Json Value(const std::vector<std::string>& texts) { return Json(texts); }
 
 // The names come from a map, so each is new to the object: its members are appended in
 // the map's order, not looked up, since ordered_json finds a key by comparing it with
 // every member before it (quadratic in the attributes of one object).
-void Attributes(const PSObject& object, Json& json) {
-  if (object.attributes.empty()) return;
+Json Value(const std::map<std::string, PSValue>& values) {
   Json::object_t members;
-  members.reserve(object.attributes.size());
-  for (const auto& [name, value] : object.attributes)
+  members.reserve(values.size());
+  for (const auto& [name, value] : values)
     members.Json::object_t::Container::emplace_back(name, Value(value));
-  json["attributes"] = Json(std::move(members));
+  return Json(std::move(members));
+}
+
+// Whether a member is written: always, unless it may be left out and has its default.
+template <class M, class T>
+bool Written(const M& member, const T& value) {
+  return member.presence != PSPresence::kIfSet || !(value == T{});
+}
+
+// The members of T in the order in which they are written: as listed, except that
+// attribute values come last, so that the few fixed members of an object stand together
+// at its head however many attributes follow.
+template <class T, class Write>
+void InWritingOrder(Write&& write) {
+  using Values = std::map<std::string, PSValue>;
+  T::Members([&](const auto& member) {
+    if constexpr (!std::is_same_v<PSValueOf<decltype(member)>, Values>) write(member);
+  });
+  T::Members([&](const auto& member) {
+    if constexpr (std::is_same_v<PSValueOf<decltype(member)>, Values>) write(member);
+  });
+}
+
+// An object of members, each appended (its names are all different).
+template <class T, std::enable_if_t<PSIsRecord<T>::value, int> = 0>
+Json Value(const T& record) {
+  Json::object_t members;
+  InWritingOrder<T>([&](const auto& member) {
+    const auto& value = record.*member.field;
+    if (Written(member, value))
+      members.Json::object_t::Container::emplace_back(member.name, Value(value));
+  });
+  return Json(std::move(members));
 }
 
 }  // namespace
@@ -96,38 +131,13 @@ std::string PSJsonWriter::Write(const ProductStructure& structure) {
   Text text;
   try {
     text.Member("format", PSJsonReader::kFormat);
-    text.Member("root", structure.root);
-    if (structure.lengthUnit.metres > 0 || !structure.lengthUnit.name.empty())
-      text.Member("lengthUnit",
-                  {{"name", structure.lengthUnit.name}, {"metres", structure.lengthUnit.metres}});
-    text.List("references", structure.references, [](const PSReference& reference) {
-      Json json = Object(reference);
-      Attributes(reference, json);
-      return json;
+    InWritingOrder<ProductStructure>([&](const auto& member) {
+      const auto& value = structure.*member.field;
+      if constexpr (PSIsList<std::decay_t<decltype(value)>>::value)
+        text.List(member.name, value, [](const auto& object) { return Value(object); });
+      else if (Written(member, value))
+        text.Member(member.name, Value(value));
     });
-    text.List("instances", structure.instances, [](const PSInstance& instance) {
-      Json json = Object(instance);
-      json["father"] = instance.father;
-      json["reference"] = instance.reference;
-      json["placement"] = {{"rotation", instance.placement.rotation},
-                           {"translation", instance.placement.translation}};
-      Attributes(instance, json);
-      return json;
-    });
-    text.List("representationReferences", structure.repReferences,
-              [](const PSRepReference& reference) {
-                Json json = Object(reference);
-                Attributes(reference, json);
-                return json;
-              });
-    text.List("representationInstances", structure.repInstances, [](const PSRepInstance& instance) {
-      Json json = Object(instance);
-      json["father"] = instance.father;
-      json["reference"] = instance.reference;
-      Attributes(instance, json);
-      return json;
-    });
-    if (!structure.leftOut.empty()) text.Member("leftOut", structure.leftOut);
   } catch (const nlohmann::json::type_error&) {
     // The only error of dump: a string that is not UTF-8 (the reader refuses those).
     throw ProductStructureError("cannot write the document: a text is not valid UTF-8");
