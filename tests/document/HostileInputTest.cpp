@@ -15,9 +15,13 @@ namespace {
 
 const std::string kHead = R"({"format": "veltrane-product-structure/1", "root": "a", )";
 
-std::string Refusal(const std::string& text) {
+enum class Checked { kNo, kYes };
+
+// The message that refuses text, read alone or also checked.
+std::string Refusal(const std::string& text, Checked checked = Checked::kNo) {
   try {
-    PSJsonReader::Read(text, "t");
+    const ProductStructure read = PSJsonReader::Read(text, "t");
+    if (checked == Checked::kYes) PSChecker::Check(read, "t");
   } catch (const ProductStructureError& e) {
     return e.what();
   }
@@ -157,7 +161,7 @@ TEST(HostileInput, IntegersOutOfRangeAreRefused) {
 }
 
 // The host's base types carry none of the module's adapters: an object typed so would
-// answer nothing, so the reader refuses the name for every kind.
+// answer nothing, so the checks refuse the name for every kind.
 TEST(HostileInput, HostBaseTypesAreRefused) {
   for (const char* type :
        {"PLMCoreReference", "PLMCoreInstance", "PLMCoreRepReference", "PLMCoreRepInstance"}) {
@@ -165,9 +169,32 @@ TEST(HostileInput, HostBaseTypesAreRefused) {
     const std::string text = kHead + R"("references": [{"id": "a"}, {"id": "b"}],
         "instances": [{"id": "b.1", "father": "a", "reference": "b", "type": ")" +
                              type + R"("}]})";
-    EXPECT_EQ(Refusal(text), std::string("t: instances[0] (id \"b.1\"): type: \"") + type +
-                                 "\" is a base type of the host, which no module's adapters "
-                                 "extend; leave \"type\" out for the default type of its kind");
+    EXPECT_EQ(Refusal(text, Checked::kYes),
+              std::string("t: instances[0] (id \"b.1\"): type: \"") + type +
+                  "\" is a base type of the host, which no module's adapters "
+                  "extend; leave \"type\" out for the default type of its kind");
+  }
+  // In every list, whatever the kind of the object and of the base type.
+  const std::string shape = R"("representationReferences": [{"id": "s")";
+  const struct {
+    const char* list;
+    std::string text;
+    const char* message;
+  } lists[] = {
+      {"references", kHead + R"("references": [{"id": "a", "type": "PLMCoreInstance"}]})",
+       "t: references[0] (id \"a\"): type: \"PLMCoreInstance\" is a base type of the host"},
+      {"representationReferences",
+       kHead + R"("references": [{"id": "a"}], )" + shape + R"(, "type": "PLMCoreReference"}]})",
+       "t: representationReferences[0] (id \"s\"): type: \"PLMCoreReference\" is a base type"},
+      {"representationInstances",
+       kHead + R"("references": [{"id": "a"}], )" + shape + R"(}], "representationInstances": [
+           {"id": "s.1", "father": "a", "reference": "s", "type": "PLMCoreRepInstance"}]})",
+       "t: representationInstances[0] (id \"s.1\"): type: \"PLMCoreRepInstance\" is a base"},
+  };
+  for (const auto& c : lists) {
+    SCOPED_TRACE(c.list);
+    const std::string message = Refusal(c.text, Checked::kYes);
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "KORPSSession.h"
 #include "PSText.h"
 
 namespace {
@@ -49,6 +50,10 @@ class Consistency {
       : _structure(structure), _origin(origin) {}
 
   void Run() {
+    CheckTypes(Kind::Reference, _structure.references);
+    CheckTypes(Kind::Instance, _structure.instances);
+    CheckTypes(Kind::RepReference, _structure.repReferences);
+    CheckTypes(Kind::RepInstance, _structure.repInstances);
     Index(Kind::Reference, _structure.references);
     Index(Kind::Instance, _structure.instances);
     Index(Kind::RepReference, _structure.repReferences);
@@ -74,6 +79,20 @@ class Consistency {
   [[noreturn]] void Fail(const Entry& at, const std::string& id, const std::string& what) const {
     throw ProductStructureError(_origin + ": " + ListOf(at.kind) + "[" + std::to_string(at.index) +
                                 "] (id " + PSText::Quoted(id) + "): " + what);
+  }
+
+  // The host's base types carry none of the adapters that answer for an object: an
+  // object of one would answer nothing, whatever its kind.
+  template <class T>
+  void CheckTypes(Kind kind, const std::vector<T>& objects) const {
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      for (KORPSKind base : {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference,
+                             KORPSKind::RepInstance})
+        if (objects[i].type == KORPSSession::BaseTypeOf(base))
+          Fail({kind, i}, objects[i].id,
+               "type: " + PSText::Quoted(objects[i].type) +
+                   " is a base type of the host, which no module's adapters extend; leave "
+                   "\"type\" out for the default type of its kind");
   }
 
   template <class T>

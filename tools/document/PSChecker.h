@@ -1,6 +1,7 @@
 // PSChecker: checks that a ProductStructure hangs together before anything is built
-// from it: unique ids, a root that is a reference, fathers and instantiated objects that
-// exist and are of the right kind, rigid placements, and no cycle of references.
+// from it: no type that is one of the host's base types, unique ids, a root that is a
+// reference, fathers and instantiated objects that exist and are of the right kind, rigid
+// placements, and no cycle of references.
 // Stateless; thread-safe. The checks cost in proportion to the size of the document.
 #pragma once
 
