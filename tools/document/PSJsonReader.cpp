@@ -1,16 +1,19 @@
 #include "PSJsonReader.h"
 
+#include <array>
 #include <cmath>
-#include <initializer_list>
+#include <cstddef>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
-#include "KORPSSession.h"
 #include "PSText.h"
 
 const char* const PSJsonReader::kFormat = "veltrane-product-structure/1";
@@ -66,41 +69,10 @@ const char* TypeName(const Json& value) {
   }
 }
 
-// The members an object may have; any other is refused, so that a misspelt key is an
-// error instead of a silently lost value.
-void CheckMembers(const Json& object, const Place& place,
-                  std::initializer_list<const char*> known) {
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    bool found = false;
-    for (const char* key : known) found = found || it.key() == key;
-    if (!found) place.Fail("unknown member " + PSText::Quoted(it.key()));
-  }
-}
-
 const Json& Expect(const Json& value, Json::value_t type, const char* wanted, const Place& place) {
   if (value.type() != type)
     place.Fail(std::string("expected ") + wanted + ", found " + TypeName(value));
   return value;
-}
-
-std::string RequiredString(const Json& object, const char* key, const Place& place) {
-  auto it = object.find(key);
-  if (it == object.end()) place.Fail(std::string("missing member \"") + key + "\"");
-  const Json& value = Expect(*it, Json::value_t::string, "a string", place.Member(key));
-  return value.get<std::string>();
-}
-
-std::string OptionalString(const Json& object, const char* key, const Place& place) {
-  auto it = object.find(key);
-  if (it == object.end()) return std::string();
-  return Expect(*it, Json::value_t::string, "a string", place.Member(key)).get<std::string>();
-}
-
-const Json& RequiredArray(const Json& object, const char* key, const Place& place) {
-  static const Json kEmpty = Json::array();
-  auto it = object.find(key);
-  if (it == object.end()) return kEmpty;
-  return Expect(*it, Json::value_t::array, "an array", place.Member(key));
 }
 
 double Number(const Json& value, const Place& place) {
@@ -110,151 +82,252 @@ double Number(const Json& value, const Place& place) {
   return number;
 }
 
-// The numbers of an array that the reader counted but did not keep, by array.
-using Dropped = std::map<const Json*, std::size_t>;
+using AttributeValues = std::map<std::string, PSValue>;
 
+template <class T>
+struct IsNumbers : std::false_type {};
 template <std::size_t N>
-void Numbers(const Json& object, const char* key, std::array<double, N>& out,
-             const Dropped& dropped, const Place& place) {
-  auto it = object.find(key);
-  if (it == object.end()) return;
-  const Place here = place.Member(key);
-  Expect(*it, Json::value_t::array, "an array", here);
-  const auto gone = dropped.find(&*it);
-  const std::size_t size = it->size() + (gone == dropped.end() ? 0 : gone->second);
-  if (size != N)
-    here.Fail("expected " + std::to_string(N) + " numbers, found " + std::to_string(size));
-  for (std::size_t i = 0; i < N; ++i) out[i] = Number((*it)[i], here.Element(i));
-}
+struct IsNumbers<std::array<double, N>> : std::true_type {};
 
-// An attribute value. tooLarge: the value was written as an integer beyond 64 bits,
-// which JSON parsers otherwise take for a real.
-PSValue Value(const Json& value, bool tooLarge, const Place& place) {
-  PSValue result;
-  if (tooLarge) place.Fail("the integer is out of range");
-  switch (value.type()) {
-    case Json::value_t::boolean:
-      result.kind = PSValue::Kind::Boolean;
-      result.boolean = value.get<bool>();
-      break;
-    case Json::value_t::number_integer:
-      result.kind = PSValue::Kind::Integer;
-      result.integer = value.get<std::int64_t>();
-      break;
-    case Json::value_t::number_unsigned:
-      if (value.get<std::uint64_t>() >
-          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        place.Fail("the integer is out of range");
-      result.kind = PSValue::Kind::Integer;
-      result.integer = value.get<std::int64_t>();
-      break;
-    case Json::value_t::number_float:
-      result.kind = PSValue::Kind::Real;
-      result.real = Number(value, place);
-      break;
-    case Json::value_t::string:
-      result.kind = PSValue::Kind::String;
-      result.text = value.get<std::string>();
-      break;
-    default:
-      place.Fail(std::string("expected a boolean, a number or a string, found ") + TypeName(value));
+// What the reader learnt of values as it parsed them that the JSON it kept cannot show,
+// by the array or object that holds them: how many numbers it left out of an array
+// beyond those it needs, and which attributes were written as integers beyond 64 bits
+// (JSON parsers take those for reals).
+struct Marks {
+  std::map<const Json*, std::size_t> dropped;
+  std::map<const Json*, std::set<std::string>> tooLarge;
+
+  void Clear() {
+    dropped.clear();
+    tooLarge.clear();
   }
-  return result;
-}
+};
 
-// The members every object has: id, name, type and attributes. A missing name is the id.
-// tooLarge names the attributes written as integers beyond 64 bits.
-Place ReadObject(const Json& json, const Place& at, const std::set<std::string>& tooLarge,
-                 PSObject& object) {
-  Expect(json, Json::value_t::object, "an object", at);
-  object.id = RequiredString(json, "id", at);
-  Place place{at.origin, at.object, object.id, at.member};
-  if (object.id.empty()) place.Fail("the id is empty");
-  // Ids are names for people and for the command's outputs (text, JSON, DOT): a control
-  // character would break a line or a file format. The message leaves the id out.
-  for (char c : object.id)
-    if (PSIsControl(c))
-      Place{at.origin, at.object, std::string(), at.member}.Fail(
-          "the id holds a control character");
-  object.name = json.contains("name") ? OptionalString(json, "name", place) : object.id;
-  object.type = OptionalString(json, "type", place);
-  if (json.contains("type") && object.type.empty())
-    place.Member("type").Fail(
-        "the type is empty; leave \"type\" out for the default type of its kind");
-  // The host's base types carry none of the adapters that answer for an object.
-  for (KORPSKind kind :
-       {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference, KORPSKind::RepInstance})
-    if (object.type == KORPSSession::BaseTypeOf(kind))
-      place.Member("type").Fail(PSText::Quoted(object.type) +
-                                " is a base type of the host, which no module's adapters "
-                                "extend; leave \"type\" out for the default type of its kind");
-  auto attributes = json.find("attributes");
-  if (attributes != json.end()) {
-    const Place here = place.Member("attributes");
-    Expect(*attributes, Json::value_t::object, "an object", here);
-    for (auto it = attributes->begin(); it != attributes->end(); ++it) {
-      if (it.key().empty()) here.Fail("an attribute name is empty");
-      object.attributes[it.key()] =
-          Value(it.value(), tooLarge.count(it.key()) != 0, here.Member(it.key()));
-    }
-  }
-  return place;
-}
+// The document's members read from the JSON kept of them, as their description says
+// (ProductStructure.h): each value by its type, each object member by member in the
+// order listed, each member's check on the value read. The first fault ends the reading.
+class Reading {
+ public:
+  explicit Reading(const Marks& marks) : _marks(marks) {}
 
-// The four lists, in the order in which the reader reports their faults.
-enum List { kReferences, kInstances, kRepReferences, kRepInstances, kLists };
-const char* const kListNames[kLists] = {"references", "instances", "representationReferences",
-                                        "representationInstances"};
-
-// Reads one object of a list into the structure.
-void ReadElement(List list, const Json& json, std::size_t index,
-                 const std::set<std::string>& tooLarge, const Dropped& dropped,
-                 const std::string& origin, ProductStructure& structure) {
-  const Place at = Place{origin, kListNames[list], "", ""}.Element(index);
-  switch (list) {
-    case kReferences: {
-      PSReference reference;
-      const Place place = ReadObject(json, at, tooLarge, reference);
-      CheckMembers(json, place, {"id", "name", "type", "attributes"});
-      structure.references.push_back(std::move(reference));
-      break;
-    }
-    case kInstances: {
-      PSInstance instance;
-      const Place place = ReadObject(json, at, tooLarge, instance);
-      CheckMembers(json, place,
-                   {"id", "name", "type", "attributes", "father", "reference", "placement"});
-      instance.father = RequiredString(json, "father", place);
-      instance.reference = RequiredString(json, "reference", place);
-      auto placement = json.find("placement");
-      if (placement != json.end()) {
-        const Place here = place.Member("placement");
-        Expect(*placement, Json::value_t::object, "an object", here);
-        CheckMembers(*placement, here, {"rotation", "translation"});
-        Numbers(*placement, "rotation", instance.placement.rotation, dropped, here);
-        Numbers(*placement, "translation", instance.placement.translation, dropped, here);
+  // An object of members. The members every object of a list has come first, so that
+  // every later message names the object by its id; then any member that the
+  // description does not list is refused, so that a misspelt key is an error instead of
+  // a silently lost value; then the other members.
+  template <class T>
+  void Record(const Json& json, Place place, T& out) const {
+    Expect(json, Json::value_t::object, "an object", place);
+    bool checked = false;
+    T::Members([&](const auto& member) {
+      using Owner = typename std::decay_t<decltype(member)>::Owner;
+      if (!checked && !std::is_same_v<Owner, PSObject>) {
+        Unknown<T>(json, place);
+        checked = true;
       }
-      structure.instances.push_back(std::move(instance));
-      break;
+      Member(json, place, member, out);
+    });
+    if (!checked) Unknown<T>(json, place);
+  }
+
+  // One member of object, which place names, into out; place takes the object's id
+  // once read.
+  template <class M, class O>
+  void Member(const Json& object, Place& place, const M& member, O& out) const {
+    auto& value = out.*member.field;
+    auto it = object.find(member.name);
+    if (it == object.end()) {
+      if (member.presence == PSPresence::kRequired)
+        place.Fail(std::string("missing member \"") + member.name + "\"");
+      if (member.fallback) value = out.*member.fallback;
+      return;
     }
-    case kRepReferences: {
-      PSRepReference reference;
-      const Place place = ReadObject(json, at, tooLarge, reference);
-      CheckMembers(json, place, {"id", "name", "type", "attributes"});
-      structure.repReferences.push_back(std::move(reference));
-      break;
+    const Place here = place.Member(member.name);
+    Value(*it, here, value);
+    if (member.check) {
+      const PSFault fault = member.check(value);
+      if (!fault.what.empty()) {
+        if (member.identifies) place.Fail(fault.what);
+        if (fault.element != PSFault::kWhole) here.Element(fault.element).Fail(fault.what);
+        here.Fail(fault.what);
+      }
     }
-    case kRepInstances:
-    case kLists: {
-      PSRepInstance instance;
-      const Place place = ReadObject(json, at, tooLarge, instance);
-      CheckMembers(json, place, {"id", "name", "type", "attributes", "father", "reference"});
-      instance.father = RequiredString(json, "father", place);
-      instance.reference = RequiredString(json, "reference", place);
-      structure.repInstances.push_back(std::move(instance));
-      break;
+    if constexpr (std::is_same_v<PSValueOf<M>, std::string>)
+      if (member.identifies) place.id = value;
+  }
+
+ private:
+  template <class T>
+  static void Unknown(const Json& json, const Place& place) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      bool known = false;
+      T::Members([&](const auto& member) { known = known || it.key() == member.name; });
+      if (!known) place.Fail("unknown member " + PSText::Quoted(it.key()));
     }
   }
+
+  void Value(const Json& json, const Place& here, std::string& out) const {
+    out = Expect(json, Json::value_t::string, "a string", here).get<std::string>();
+  }
+  void Value(const Json& json, const Place& here, double& out) const { out = Number(json, here); }
+  template <std::size_t N>
+  void Value(const Json& json, const Place& here, std::array<double, N>& out) const {
+    Expect(json, Json::value_t::array, "an array", here);
+    const auto gone = _marks.dropped.find(&json);
+    const std::size_t size = json.size() + (gone == _marks.dropped.end() ? 0 : gone->second);
+    if (size != N)
+      here.Fail("expected " + std::to_string(N) + " numbers, found " + std::to_string(size));
+    for (std::size_t i = 0; i < N; ++i) out[i] = Number(json[i], here.Element(i));
+  }
+  void Value(const Json& json, const Place& here, AttributeValues& out) const {
+    Expect(json, Json::value_t::object, "an object", here);
+    static const std::set<std::string> kNone;
+    const auto marked = _marks.tooLarge.find(&json);
+    const std::set<std::string>& tooLarge =
+        marked == _marks.tooLarge.end() ? kNone : marked->second;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+      if (it.key().empty()) here.Fail("an attribute name is empty");
+      out[it.key()] = Attribute(it.value(), tooLarge.count(it.key()) != 0, here.Member(it.key()));
+    }
+  }
+  void Value(const Json& json, const Place& here, std::vector<std::string>& out) const {
+    Expect(json, Json::value_t::array, "an array", here);
+    for (std::size_t i = 0; i < json.size(); ++i)
+      out.push_back(
+          Expect(json[i], Json::value_t::string, "a string", here.Element(i)).get<std::string>());
+  }
+  template <class T, std::enable_if_t<PSIsRecord<T>::value, int> = 0>
+  void Value(const Json& json, const Place& here, T& out) const {
+    Record(json, here, out);
+  }
+  // A list is read object by object as it comes (ReadElement): what is kept of it here
+  // is a value that is no array.
+  template <class T>
+  void Value(const Json& json, const Place& here, std::vector<T>&) const {
+    Expect(json, Json::value_t::array, "an array", here);
+  }
+
+  // An attribute value. tooLarge: the value was written as an integer beyond 64 bits,
+  // which JSON parsers otherwise take for a real.
+  static PSValue Attribute(const Json& value, bool tooLarge, const Place& place) {
+    PSValue result;
+    if (tooLarge) place.Fail("the integer is out of range");
+    switch (value.type()) {
+      case Json::value_t::boolean:
+        result.kind = PSValue::Kind::Boolean;
+        result.boolean = value.get<bool>();
+        break;
+      case Json::value_t::number_integer:
+        result.kind = PSValue::Kind::Integer;
+        result.integer = value.get<std::int64_t>();
+        break;
+      case Json::value_t::number_unsigned:
+        if (value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+          place.Fail("the integer is out of range");
+        result.kind = PSValue::Kind::Integer;
+        result.integer = value.get<std::int64_t>();
+        break;
+      case Json::value_t::number_float:
+        result.kind = PSValue::Kind::Real;
+        result.real = Number(value, place);
+        break;
+      case Json::value_t::string:
+        result.kind = PSValue::Kind::String;
+        result.text = value.get<std::string>();
+        break;
+      default:
+        place.Fail(std::string("expected a boolean, a number or a string, found ") +
+                   TypeName(value));
+    }
+    return result;
+  }
+
+  const Marks& _marks;
+};
+
+// Reads one object of a list, by the list's place among the lists, into the structure.
+void ReadElement(std::size_t list, const Json& json, std::size_t index, const Marks& marks,
+                 const std::string& origin, ProductStructure& structure) {
+  std::size_t at = 0;
+  ProductStructure::Members([&](const auto& member) {
+    using Value = PSValueOf<decltype(member)>;
+    if constexpr (PSIsList<Value>::value) {
+      if (at++ != list) return;
+      typename Value::value_type object;
+      Reading(marks).Record(json, Place{origin, member.name, "", ""}.Element(index), object);
+      (structure.*member.field).push_back(std::move(object));
+    }
+  });
+}
+
+// The shape of a member's value, by which the streaming reader decides what of it to
+// keep.
+enum class Shape {
+  Text,     // a string
+  Number,   // a number
+  Numbers,  // an array of count numbers
+  Values,   // an object of attribute values
+  Texts,    // an array of strings
+  Record,   // an object of members
+  List,     // an array of objects of members, read one at a time
+  Format,   // the format's value, quoted in its message
+};
+
+// The description of the document as the streaming reader walks it: a member's name and
+// shape, and the members of an object (for a list, the one object of its elements).
+struct Node {
+  Node(std::string nodeName, Shape nodeShape) : name(std::move(nodeName)), shape(nodeShape) {}
+
+  std::string name;
+  Shape shape;
+  std::size_t count = 0;  // Numbers: how many
+  std::size_t list = 0;   // List: its place among the lists
+  std::vector<Node> members;
+
+  const Node* Member(const std::string& key) const {
+    for (const Node& member : members)
+      if (member.name == key) return &member;
+    return nullptr;
+  }
+};
+
+template <class T>
+Node NodeOf(std::string name) {
+  Node node{std::move(name), Shape::Record};
+  if constexpr (std::is_same_v<T, std::string>) {
+    node.shape = Shape::Text;
+  } else if constexpr (std::is_same_v<T, double>) {
+    node.shape = Shape::Number;
+  } else if constexpr (IsNumbers<T>::value) {
+    node.shape = Shape::Numbers;
+    node.count = std::tuple_size<T>::value;
+  } else if constexpr (std::is_same_v<T, AttributeValues>) {
+    node.shape = Shape::Values;
+  } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+    node.shape = Shape::Texts;
+  } else if constexpr (PSIsList<T>::value) {
+    node.shape = Shape::List;
+    node.members.push_back(NodeOf<typename T::value_type>(std::string()));
+  } else {
+    static_assert(PSIsRecord<T>::value, "a member of the document of no shape the reader knows");
+    T::Members([&node](const auto& member) {
+      node.members.push_back(NodeOf<PSValueOf<decltype(member)>>(member.name));
+    });
+  }
+  return node;
+}
+
+// The top level: the format, then the document's members.
+const Node& Top() {
+  static const Node top = [] {
+    Node node = NodeOf<ProductStructure>(std::string());
+    node.members.insert(node.members.begin(), Node{"format", Shape::Format});
+    std::size_t list = 0;
+    for (Node& member : node.members)
+      if (member.shape == Shape::List) member.list = list++;
+    return node;
+  }();
+  return top;
 }
 
 // nlohmann's message without its prefixes: "[json.exception.<id>] " and, for a parse
@@ -383,41 +456,6 @@ class InputIterator {
   TokenBound* _bound;
 };
 
-// The top-level members of the format; any other is refused.
-const char* const kTopMembers[] = {"format",
-                                   "root",
-                                   "lengthUnit",
-                                   "references",
-                                   "instances",
-                                   "representationReferences",
-                                   "representationInstances",
-                                   "leftOut"};
-
-// The names of the members inside an object of a list or of the length unit that decide
-// what of a value is kept, found by one comparison (this runs for every member).
-enum class Name { Other, Scalar, Metres, Attributes, Placement, Rotation, Translation };
-Name NameOf(const std::string& key) {
-  auto is = [&key](const char* name) { return key.compare(name) == 0; };
-  switch (key.size()) {
-    case 2:
-      return is("id") ? Name::Scalar : Name::Other;
-    case 4:
-      return is("name") || is("type") ? Name::Scalar : Name::Other;
-    case 6:
-      return is("father") ? Name::Scalar : is("metres") ? Name::Metres : Name::Other;
-    case 8:
-      return is("rotation") ? Name::Rotation : Name::Other;
-    case 9:
-      return is("reference") ? Name::Scalar : is("placement") ? Name::Placement : Name::Other;
-    case 10:
-      return is("attributes") ? Name::Attributes : Name::Other;
-    case 11:
-      return is("translation") ? Name::Translation : Name::Other;
-    default:
-      return Name::Other;
-  }
-}
-
 // The parser's events, turned into the document: the top-level members other than the
 // four lists are kept as JSON (they are small), each object of a list is built as JSON,
 // read into the structure and dropped. Only what the checks read is kept: a value whose
@@ -427,8 +465,8 @@ Name NameOf(const std::string& key) {
 // value holds. Malformed JSON, a member named twice in one object (also inside dropped
 // values) and nesting beyond the limit end the reading at once. A fault of a list's
 // object is kept and the reading goes on, so that the faults are reported in the
-// order of the format's rules (format, members, root, unit, then the lists in order)
-// wherever in the file the members stand.
+// order of the format's rules (the format, unknown members, then the members in the
+// order of their description, ProductStructure.h) wherever in the file they stand.
 class DocumentEvents : public nlohmann::json_sax<Json> {
  public:
   DocumentEvents(PSInput& input, const std::string& origin, const PSJsonReader::Progress& progress,
@@ -441,11 +479,10 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   bool number_unsigned(number_unsigned_t value) override { return Scalar(Json(value)); }
   bool number_float(number_float_t value, const string_t& text) override {
     // An integer beyond 64 bits comes as a real; remembered where it matters, in an
-    // attribute of a list's object: {"attributes": {"name": 18446744073709551616}}.
-    if (text.find_first_of(".eE") == string_t::npos && _where == Where::Element &&
-        _skipDepth == 0 && _open.size() == 2 && _open[0]->is_object() && _keys[0] == "attributes" &&
-        _open[1]->is_object())
-      _tooLarge.insert(_keys[1]);
+    // attribute value: {"attributes": {"name": 18446744073709551616}}.
+    if (text.find_first_of(".eE") == string_t::npos && _skipDepth == 0 && !_open.empty() &&
+        _nodes.back()->shape == Shape::Values)
+      CurrentMarks().tooLarge[_open.back()].insert(_keys[_open.size() - 1]);
     return Scalar(Json(value));
   }
   bool string(string_t& value) override { return Scalar(Json(std::move(value))); }
@@ -463,10 +500,9 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     }
     if (_where == Where::Top) {
       if (!_topKeys.insert(key).second) Duplicate(key);
-      _topKnown = false;
-      for (const char* known : kTopMembers) _topKnown = _topKnown || key == known;
+      _topNode = Top().Member(key);
       // Only the first unknown name in the order of names is told.
-      if (!_topKnown && (!_unknownTop || key < *_unknownTop)) _unknownTop = key;
+      if (!_topNode && (!_unknownTop || key < *_unknownTop)) _unknownTop = key;
       _topKey = std::move(key);
       return true;
     }
@@ -474,7 +510,9 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     auto [it, added] = members.emplace(key, nullptr);
     if (!added) Duplicate(key);
     _slots.back() = &it->second;
-    _names[_open.size() - 1] = NameOf(key);
+    // The attributes' names are no members of the description.
+    const Node& within = *_nodes.back();
+    _members[_open.size() - 1] = within.shape == Shape::Record ? within.Member(key) : nullptr;
     _keys[_open.size() - 1] = std::move(key);
     return true;
   }
@@ -511,31 +549,16 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
                                   " (expected \"" + std::string(PSJsonReader::kFormat) + "\")");
     // _top holds the known members only; the unknown ones were named as they came.
     if (_unknownTop) root.Fail("unknown member " + PSText::Quoted(*_unknownTop));
-    _structure.root = RequiredString(_top, "root", root);
-    auto unit = _top.find("lengthUnit");
-    if (unit != _top.end()) {
-      const Place here = root.Member("lengthUnit");
-      Expect(*unit, Json::value_t::object, "an object", here);
-      CheckMembers(*unit, here, {"name", "metres"});
-      _structure.lengthUnit.name = RequiredString(*unit, "name", here);
-      if (_structure.lengthUnit.name.empty()) here.Member("name").Fail("the name is empty");
-      auto metres = unit->find("metres");
-      if (metres == unit->end()) here.Fail("missing member \"metres\"");
-      _structure.lengthUnit.metres = Number(*metres, here.Member("metres"));
-      if (!(_structure.lengthUnit.metres > 0))
-        here.Member("metres").Fail("the size of the unit must be above 0");
-    }
-    // A list that is no array stayed among the top-level members.
-    for (int list = kReferences; list < kLists; ++list) {
-      if (_fault && _fault->first == list) throw ProductStructureError(_fault->second);
-      RequiredArray(_top, kListNames[list], root);
-    }
-    const Json& leftOut = RequiredArray(_top, "leftOut", root);
-    const Place here = root.Member("leftOut");
-    for (std::size_t i = 0; i < leftOut.size(); ++i)
-      _structure.leftOut.push_back(
-          Expect(leftOut[i], Json::value_t::string, "a string", here.Element(i))
-              .get<std::string>());
+    // Then the members as their description lists them. A list's first fault was kept as
+    // its objects came; a list that is no array stayed among the top-level members.
+    std::size_t list = 0;
+    const Reading reading(_topMarks);
+    ProductStructure::Members([&](const auto& member) {
+      if constexpr (PSIsList<PSValueOf<decltype(member)>>::value)
+        if (_fault && _fault->first == list++) throw ProductStructureError(_fault->second);
+      Place place = root;
+      reading.Member(_top, place, member, _structure);
+    });
   }
 
  private:
@@ -553,59 +576,62 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
     Keep,         // built as JSON: the checks read it
     Placeholder,  // an empty value of its type (a string "", an array []): only its type
                   // is read, or only its member's name
-    Drop,         // left out of its array (counted in _dropped within a list's object)
+    Drop,         // left out of its array (counted in the marks)
   };
   // A format that is no string is quoted in its message; from so many bytes on, the
   // rest of it is dropped and the message tells its type.
   static constexpr std::uint64_t kKeptFormat = std::uint64_t{64} << 10;
 
   // What becomes of value, which starts now at the innermost open container of the
-  // value being built, by the member it belongs to.
+  // value being built, by the member it belongs to or the container that holds it.
   Need Needed(const Json& value) {
+    if (_open.empty()) return NeededAs(_base, value);
+    const Node& within = *_nodes.back();
     const bool container = value.is_structured();
-    const std::size_t depth = _open.size();
-    if (_where == Where::Element) {
-      switch (depth) {
-        case 0:  // the object itself
-          return value.is_object() ? Need::Keep : Need::Placeholder;
-        case 1:
-          if (_names[0] == Name::Attributes || _names[0] == Name::Placement)
-            return value.is_object() ? Need::Keep : Need::Placeholder;
-          return _names[0] == Name::Scalar && !container ? Need::Keep : Need::Placeholder;
-        case 2:  // an attribute, or a member of the placement
-          if (_names[0] == Name::Attributes) return container ? Need::Placeholder : Need::Keep;
-          if (_names[1] == Name::Rotation || _names[1] == Name::Translation)
-            return value.is_array() ? Need::Keep : Need::Placeholder;
-          return Need::Placeholder;
-        default: {  // a number of the rotation or the translation: one more than it
-                    // holds is counted only
-          const std::size_t most = _names[1] == Name::Rotation ? 9 : 3;
-          if (_open.back()->size() >= most) return Need::Drop;
-          return container ? Need::Placeholder : Need::Keep;
+    switch (within.shape) {
+      case Shape::Record:
+        return NeededAs(_members[_open.size() - 1], value);
+      case Shape::Format:
+        if (_formatCut || _input.Offset() - _memberStart > kKeptFormat) {
+          _formatCut = true;
+          return _open.back()->is_array() ? Need::Drop : Need::Placeholder;
         }
-      }
+        return Need::Keep;
+      case Shape::Numbers:  // one more number than it holds is counted only
+        if (_open.back()->size() >= within.count) return Need::Drop;
+        return container ? Need::Placeholder : Need::Keep;
+      case Shape::Texts:  // the strings up to the first other value, which is refused
+        if (_textsFault) return Need::Drop;
+        if (!value.is_string()) _textsFault = true;
+        return container ? Need::Placeholder : Need::Keep;
+      case Shape::Values:  // an attribute
+      default:
+        return container ? Need::Placeholder : Need::Keep;
     }
-    if (!_topKnown) return Need::Placeholder;
-    if (_topKey == "format") {
-      if (depth > 0 && (_formatCut || _input.Offset() - _memberStart > kKeptFormat)) {
-        _formatCut = true;
-        return _open.back()->is_array() ? Need::Drop : Need::Placeholder;
-      }
-      return Need::Keep;
-    }
-    if (depth == 0) {
-      if (_topKey == "lengthUnit") return value.is_object() ? Need::Keep : Need::Placeholder;
-      if (_topKey == "leftOut") return value.is_array() ? Need::Keep : Need::Placeholder;
-      return Need::Placeholder;  // root, or a list that is no array
-    }
-    if (_topKey == "lengthUnit")
-      return !container && (_keys[0] == "name" || _names[0] == Name::Metres) ? Need::Keep
-                                                                             : Need::Placeholder;
-    // An element of leftOut: the strings up to the first other value, which is refused.
-    if (_leftOutFault) return Need::Drop;
-    if (!value.is_string()) _leftOutFault = true;
-    return container ? Need::Placeholder : Need::Keep;
   }
+  // What becomes of the value of a member that node describes (null: a member the
+  // description does not list, of which only the name is read).
+  static Need NeededAs(const Node* node, const Json& value) {
+    if (!node) return Need::Placeholder;
+    switch (node->shape) {
+      case Shape::Text:
+      case Shape::Number:
+        return value.is_structured() ? Need::Placeholder : Need::Keep;
+      case Shape::Record:
+      case Shape::Values:
+        return value.is_object() ? Need::Keep : Need::Placeholder;
+      case Shape::Numbers:
+      case Shape::Texts:
+        return value.is_array() ? Need::Keep : Need::Placeholder;
+      case Shape::Format:
+        return Need::Keep;
+      case Shape::List:  // one that is no array; an array is read object by object
+        break;
+    }
+    return Need::Placeholder;
+  }
+  // Where what the reader learns of the values being built goes.
+  Marks& CurrentMarks() { return _where == Where::Element ? _elementMarks : _topMarks; }
 
   // The value being built is complete.
   void ValueDone() {
@@ -645,7 +671,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
         _where = Where::End;
         return true;
       case Where::Top:
-        if (_topKnown) _top[_topKey] = std::move(value);
+        if (_topNode) _top[_topKey] = std::move(value);
         return true;
       case Where::List:
         _element = std::move(value);
@@ -661,7 +687,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
             *Slot() = value.is_string() ? Json("") : std::move(value);
             break;
           case Need::Drop:
-            if (_where == Where::Element) ++_dropped[_open.back()];
+            ++CurrentMarks().dropped[_open.back()];
             break;
         }
         return true;
@@ -680,21 +706,20 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
         _where = Where::Top;
         return true;
       case Where::Top:
-        if (container.is_array()) {
-          for (int list = kReferences; list < kLists; ++list)
-            if (_topKey == kListNames[list]) {
-              _list = static_cast<List>(list);
-              _index = 0;
-              _where = Where::List;
-              return true;
-            }
+        if (container.is_array() && _topNode && _topNode->shape == Shape::List) {
+          _list = _topNode;
+          _index = 0;
+          _where = Where::List;
+          return true;
         }
         _where = Where::Member;
-        _target = _topKnown ? &_top[_topKey] : &_unknown;
+        _base = _topNode;
+        _target = _topNode ? &_top[_topKey] : &_unknown;
         _memberStart = _input.Offset();
         break;
       case Where::List:
         _where = Where::Element;
+        _base = &_list->members[0];
         _target = &_element;
         break;
       case Where::Member:
@@ -716,20 +741,27 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
       if (_skipDepth == 0) {
         if (need == Need::Placeholder)
           *Slot() = std::move(container);
-        else if (_where == Where::Element)
-          ++_dropped[_open.back()];
+        else
+          ++CurrentMarks().dropped[_open.back()];
       }
       ++_skipDepth;
       _skipKeys.emplace_back();
       return true;
     }
+    // What describes the container: its member's node, or within the format's value the
+    // format's.
+    const Node* node = _open.empty()                           ? _base
+                       : _nodes.back()->shape == Shape::Format ? _nodes.back()
+                                                               : _members[_open.size() - 1];
+    if (node->shape == Shape::Texts) _textsFault = false;
     Json* slot = Slot();
     *slot = std::move(container);
     _open.push_back(slot);
     _slots.push_back(nullptr);
+    _nodes.push_back(node);
     if (_keys.size() < _open.size()) {
       _keys.resize(_open.size());
-      _names.resize(_open.size());
+      _members.resize(_open.size());
     }
     return true;
   }
@@ -752,6 +784,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
       case Where::Element:
         _open.pop_back();
         _slots.pop_back();
+        _nodes.pop_back();
         if (_open.empty()) ValueDone();
         return true;
       case Where::Start:
@@ -764,17 +797,16 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   // One object of a list is complete: read it, unless an earlier list has a fault
   // already or this one has (only the first fault of the first faulty list is told).
   void ElementDone() {
-    if (!_fault || _fault->first > _list) {
+    if (!_fault || _fault->first > _list->list) {
       try {
-        ReadElement(_list, _element, _index, _tooLarge, _dropped, _origin, _structure);
+        ReadElement(_list->list, _element, _index, _elementMarks, _origin, _structure);
       } catch (const ProductStructureError& e) {
-        _fault.emplace(_list, e.what());
+        _fault.emplace(_list->list, e.what());
       }
     }
     ++_index;
     _element = Json();
-    _tooLarge.clear();
-    _dropped.clear();
+    _elementMarks.Clear();
     if (_progress && _input.Offset() >= _nextProgress) {
       _progress(_input.Offset(), _input.Size());
       _nextProgress = _input.Offset() + (std::uint64_t{1} << 20);
@@ -792,26 +824,29 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   Json _top = Json::object();
   std::set<std::string> _topKeys;
   std::string _topKey;
-  bool _topKnown = false;                  // _topKey is a member of the format
+  const Node* _topNode = nullptr;          // what _topKey names; null: no member of the format
   std::optional<std::string> _unknownTop;  // the first unknown top-level name, in order
   Json _unknown;                           // where an unknown member's value goes (empty)
   std::uint64_t _memberStart = 0;          // the offset of a top-level member's value
   bool _formatCut = false;                 // the format's value was dropped in part
-  bool _leftOutFault = false;              // leftOut holds a value that is no string
-  List _list = kReferences;
+  bool _textsFault = false;                // the strings being read hold a value that is no string
+  Marks _topMarks;                         // of the values of the top-level members
+  const Node* _list = nullptr;             // the list being read
   std::size_t _index = 0;
   Json _element;
-  std::set<std::string> _tooLarge;
-  Dropped _dropped;
-  std::optional<std::pair<int, std::string>> _fault;
+  Marks _elementMarks;
+  std::optional<std::pair<std::size_t, std::string>> _fault;  // by the list's place
 
-  // The value being built: where its root goes, its open containers, the slot of the
-  // member being read in each open object and that member's name.
+  // The value being built: what describes it, where its root goes, its open containers
+  // and what describes each, the slot of the member being read in each open object, that
+  // member's name and what describes it.
+  const Node* _base = nullptr;
   Json* _target = nullptr;
   std::vector<Json*> _open;
+  std::vector<const Node*> _nodes;
   std::vector<Json*> _slots;
   std::vector<std::string> _keys;
-  std::vector<Name> _names;  // what each of _keys names
+  std::vector<const Node*> _members;
   // The containers of a dropped value that are open, and the keys of each.
   std::size_t _skipDepth = 0;
   std::vector<std::set<std::string>> _skipKeys;

@@ -2,8 +2,10 @@
 // (docs/product-structure-format.md) into a plain ProductStructure.
 //
 // The reader checks the form of the file: that it is JSON, that its format field names
-// this format, and that every member has the expected JSON type. Whether the ids hang
-// together (unknown fathers, cycles, ...) is PSChecker's matter.
+// this format, that it holds the members that the document's description
+// (ProductStructure.h) lists and no others, each of the expected JSON type and passing
+// its member's check. Whether the ids hang together (unknown fathers, cycles, ...) and
+// whether a type may be given to an object at all are PSChecker's matter.
 //
 // It reads in one pass over the input, holding one object of the four lists at a time
 // as JSON, so that time and memory grow with the size of the file and the document
