@@ -85,7 +85,7 @@ TEST_F(DocumentTest, LoadSaveLoadGivesTheSameStructure) {
     KORPSSession session;
     PSSessionBuilder::Build(read, session, c.name, ExampleTypes());
     const ProductStructure extracted =
-        PSSessionExtractor::Extract(session, read.root, ExampleTypes());
+        PSSessionExtractor::Extract(session, PSSessionExtractor::Beside(read), ExampleTypes());
     EXPECT_TRUE(extracted == read);
     const std::string saved = PSJsonWriter::Write(extracted);
     EXPECT_TRUE(PSJsonReader::Read(saved, "saved") == read) << saved;

@@ -36,10 +36,19 @@ void Fill(const KORPSObject& object, const std::string& defaultType, PSObject& o
 
 }  // namespace
 
-ProductStructure PSSessionExtractor::Extract(const KORPSSession& session, const std::string& root,
+ProductStructure PSSessionExtractor::Beside(ProductStructure structure) {
+  ProductStructure beside;
+  ProductStructure::Members([&](const auto& member) {
+    if constexpr (!PSIsList<PSValueOf<decltype(member)>>::value)
+      beside.*member.field = std::move(structure.*member.field);
+  });
+  return beside;
+}
+
+ProductStructure PSSessionExtractor::Extract(const KORPSSession& session,
+                                             const ProductStructure& beside,
                                              const PSComponentTypes& types) {
-  ProductStructure structure;
-  structure.root = root;
+  ProductStructure structure = Beside(beside);
   for (const KORPSObject* object : session.Objects()) {
     switch (object->Kind()) {
       case KORPSKind::Reference: {

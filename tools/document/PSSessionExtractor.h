@@ -14,6 +14,11 @@ class KORPSSession;
 
 class PSSessionExtractor {
  public:
-  static ProductStructure Extract(const KORPSSession& session, const std::string& root,
+  // The members of structure that a session does not hold: all but the objects of its
+  // lists (the root, the unit, ...), to be kept beside the session built from it.
+  static ProductStructure Beside(ProductStructure structure);
+  // The document as session holds it now: the members of beside that a session does not
+  // hold, and the objects of session in the lists.
+  static ProductStructure Extract(const KORPSSession& session, const ProductStructure& beside,
                                   const PSComponentTypes& types);
 };

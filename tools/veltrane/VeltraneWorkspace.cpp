@@ -140,15 +140,13 @@ void VeltraneWorkspace::Load(const std::string* file) {
     PSSessionBuilder::Build(structure, *session, origin, ExampleTypes(), building);
     _session = std::move(session);
     _origin = origin;
-    _root = structure.root;
-    _lengthUnit = structure.lengthUnit;
-    _leftOut = std::move(structure.leftOut);
+    _beside = PSSessionExtractor::Beside(std::move(structure));
   } catch (const ProductStructureError& e) {
     throw VeltraneError(VeltraneError::kBadInput, e.what());
   }
 }
 
-KORBaseUnknown* VeltraneWorkspace::Root() const { return Find(_root); }
+KORBaseUnknown* VeltraneWorkspace::Root() const { return Find(_beside.root); }
 
 KORBaseUnknown* VeltraneWorkspace::Find(const std::string& id) const {
   KORPSObject* object = _session ? _session->Find(id) : nullptr;
@@ -158,8 +156,5 @@ KORBaseUnknown* VeltraneWorkspace::Find(const std::string& id) const {
 }
 
 ProductStructure VeltraneWorkspace::Extract() const {
-  ProductStructure structure = PSSessionExtractor::Extract(*_session, _root, ExampleTypes());
-  structure.lengthUnit = _lengthUnit;
-  structure.leftOut = _leftOut;
-  return structure;
+  return PSSessionExtractor::Extract(*_session, _beside, ExampleTypes());
 }

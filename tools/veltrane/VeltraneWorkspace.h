@@ -36,17 +36,18 @@ class VeltraneWorkspace {
   void OpenSample();
 
   const std::string& Origin() const noexcept { return _origin; }
-  const std::string& RootId() const noexcept { return _root; }
+  const std::string& RootId() const noexcept { return _beside.root; }
   // The root reference, lent.
   KORBaseUnknown* Root() const;
   // The object of that id, lent; VeltraneError (bad input) when there is none.
   KORBaseUnknown* Find(const std::string& id) const;
   KORPSSession& Session() const noexcept { return *_session; }
   // The unit of the structure's lengths as its file states it (metres 0: none stated).
-  const PSLengthUnit& LengthUnit() const noexcept { return _lengthUnit; }
+  const PSLengthUnit& LengthUnit() const noexcept { return _beside.lengthUnit; }
   // What the file holds and the structure does not carry, one line each.
-  const std::vector<std::string>& LeftOut() const noexcept { return _leftOut; }
-  // The structure as the session holds it now, with the file's unit and what it left out.
+  const std::vector<std::string>& LeftOut() const noexcept { return _beside.leftOut; }
+  // The structure as the session holds it now, with the file's members that the session
+  // does not hold (the root, the unit, what it left out, ...).
   ProductStructure Extract() const;
 
  private:
@@ -55,7 +56,5 @@ class VeltraneWorkspace {
 
   std::unique_ptr<KORPSSession> _session;
   std::string _origin;
-  std::string _root;
-  PSLengthUnit _lengthUnit;
-  std::vector<std::string> _leftOut;
+  ProductStructure _beside;  // the file's members that the session does not hold
 };
