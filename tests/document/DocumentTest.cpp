@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -46,10 +48,11 @@ std::string Slurp(const std::string& path) {
 }
 
 // A document with what the sample lacks: every kind of value at its edges, a type of
-// its own, text that JSON must escape.
+// its own, text that JSON must escape, the modules it names.
 const char* const kEdges = R"({
   "format": "veltrane-product-structure/1",
   "root": "top",
+  "modules": ["VeltraneExample"],
   "references": [
     {"id": "top", "name": "Top \"quoted\" \\ \u00e9", "type": "TestAssembly",
      "attributes": {"b": false, "i": -9223372036854775808, "r": -0.1, "big": 1e300,
@@ -117,33 +120,67 @@ TEST_F(DocumentTest, ValuesAndTypesSurviveAsTheyWere) {
   EXPECT_EQ(session.Find("leaf")->Name(), "leaf");  // a missing name is the id
 }
 
-// The file's length unit and the lines of what its source left out are read, written
-// and read back as they were; a document without them writes neither member.
-TEST_F(DocumentTest, LengthUnitAndLeftOutSurviveWritingAndReading) {
+// The members of the top level that a document may leave out (the modules it names,
+// its length unit, the lines of what its source left out) are read, written in their
+// place and read back as they were; a document without one writes none of it.
+TEST_F(DocumentTest, OptionalTopLevelMembersSurviveWritingAndReading) {
   const std::string text = R"({"format": "veltrane-product-structure/1", "root": "a",
+    "modules": ["VeltraneExample", "Other.Module"],
     "lengthUnit": {"name": "inch", "metres": 0.0254},
     "references": [{"id": "a"}],
     "leftOut": ["product \"raw\" (id \"R-1\"): no assembly uses it", ""]})";
   const ProductStructure read = PSJsonReader::Read(text, "t");
+  EXPECT_EQ(read.modules, (std::vector<std::string>{"VeltraneExample", "Other.Module"}));
   EXPECT_EQ(read.lengthUnit.name, "inch");
   EXPECT_EQ(read.lengthUnit.metres, 0.0254);
   EXPECT_EQ(read.leftOut,
             (std::vector<std::string>{"product \"raw\" (id \"R-1\"): no assembly uses it", ""}));
   const std::string written = PSJsonWriter::Write(read);
   EXPECT_TRUE(PSJsonReader::Read(written, "written") == read) << written;
-  // The unit follows the root; what was left out comes last.
-  EXPECT_LT(written.find("\"root\""), written.find("\"lengthUnit\""));
-  EXPECT_LT(written.find("\"lengthUnit\""), written.find("\"references\""));
-  EXPECT_LT(written.find("\"representationInstances\""), written.find("\"leftOut\""));
+  // The modules and the unit follow the root; what was left out comes last.
+  const char* const order[] = {"\"root\"",
+                               "\"modules\"",
+                               "\"lengthUnit\"",
+                               "\"references\"",
+                               "\"representationInstances\"",
+                               "\"leftOut\""};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    SCOPED_TRACE(order[i]);
+    EXPECT_NE(written.find(order[i]), std::string::npos) << written;
+    EXPECT_LT(written.find(order[i - 1]), written.find(order[i])) << written;
+  }
 
-  ProductStructure plain = read;
-  plain.lengthUnit = PSLengthUnit();
-  plain.leftOut.clear();
-  const std::string plainText = PSJsonWriter::Write(plain);
-  EXPECT_EQ(plainText.find("lengthUnit"), std::string::npos) << plainText;
-  EXPECT_EQ(plainText.find("leftOut"), std::string::npos) << plainText;
-  EXPECT_TRUE(PSJsonReader::Read(plainText, "plain") == plain);
-  EXPECT_FALSE(plain == read);
+  const struct {
+    const char* name;
+    std::function<void(ProductStructure&)> clear;
+    std::vector<const char*> absent;
+  } plains[] = {
+      {"no modules", [](ProductStructure& s) { s.modules.clear(); }, {"modules"}},
+      {"no unit", [](ProductStructure& s) { s.lengthUnit = PSLengthUnit(); }, {"lengthUnit"}},
+      {"nothing left out", [](ProductStructure& s) { s.leftOut.clear(); }, {"leftOut"}},
+      {"none of them",
+       [](ProductStructure& s) {
+         s.modules.clear();
+         s.lengthUnit = PSLengthUnit();
+         s.leftOut.clear();
+       },
+       {"modules", "lengthUnit", "leftOut"}},
+  };
+  for (const auto& c : plains) {
+    SCOPED_TRACE(c.name);
+    ProductStructure plain = read;
+    c.clear(plain);
+    const std::string plainText = PSJsonWriter::Write(plain);
+    for (const char* member : c.absent)
+      EXPECT_EQ(plainText.find(member), std::string::npos) << member << " in " << plainText;
+    EXPECT_TRUE(PSJsonReader::Read(plainText, "plain") == plain);
+    EXPECT_FALSE(plain == read);
+  }
+  // An empty list of modules names none: read, it is left out when written.
+  const ProductStructure none = PSJsonReader::Read(
+      R"({"format": "veltrane-product-structure/1", "root": "a", "modules": []})", "t");
+  EXPECT_TRUE(none.modules.empty());
+  EXPECT_EQ(PSJsonWriter::Write(none).find("modules"), std::string::npos);
 }
 
 // Faults of form and of consistency that the command's own table does not reach.
@@ -216,6 +253,16 @@ TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
        "t: lengthUnit: expected an object, found a string"},
       {"left out as a number", head + R"("leftOut": ["fine", 3]})",
        "t: leftOut[1]: expected a string, found a number"},
+      {"modules as a string", head + R"("modules": "VeltraneExample"})",
+       "t: modules: expected an array, found a string"},
+      {"module as a number", head + R"("modules": ["m", 3]})",
+       "t: modules[1]: expected a string, found a number"},
+      {"module without a name", head + R"("modules": ["m", ""]})",
+       "t: modules[1]: the module name is empty"},
+      {"control character in a module", head + R"("modules": ["m\u001b[2J"]})",
+       "t: modules[0]: the module name holds a control character"},
+      {"module named twice", head + R"("modules": ["m", "n", "m"]})",
+       "t: modules[2]: the module is named twice, first as modules[0]"},
       {"type of no kind", head + R"("references": [{"id": "a", "type": "VltProductInstance"}]})",
        "references[0] (id \"a\"): \"a\": the type \"VltProductInstance\" does not descend from "
        "PLMCoreReference"},

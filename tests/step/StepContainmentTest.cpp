@@ -30,6 +30,7 @@ namespace {
 ProductStructure EdgeDocument() {
   ProductStructure doc;
   doc.root = "top";
+  doc.modules = {"VeltraneExample", std::string("m\0\xFF", 3)};
   doc.lengthUnit = {"inch", 0.0254};
   PSReference top;
   top.id = "top";

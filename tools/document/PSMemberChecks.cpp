@@ -1,5 +1,8 @@
 #include "PSMemberChecks.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "PSError.h"
 
 namespace {
@@ -31,5 +34,17 @@ PSFault PSMemberChecks::UnitName(const std::string& name) {
 
 PSFault PSMemberChecks::UnitSize(const double& metres) {
   if (!(metres > 0)) return {"the size of the unit must be above 0"};
+  return {};
+}
+
+PSFault PSMemberChecks::ModuleNames(const std::vector<std::string>& modules) {
+  std::unordered_map<std::string_view, std::size_t> first;
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    if (modules[i].empty()) return {"the module name is empty", i};
+    if (HoldsControl(modules[i])) return {"the module name holds a control character", i};
+    auto [at, added] = first.emplace(modules[i], i);
+    if (!added)
+      return {"the module is named twice, first as modules[" + std::to_string(at->second) + "]", i};
+  }
   return {};
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "PSMember.h"
 
@@ -21,4 +22,6 @@ class PSMemberChecks {
   static PSFault UnitName(const std::string& name);
   // The size of a length unit in metres: above 0.
   static PSFault UnitSize(const double& metres);
+  // The names of modules: each not empty, without control characters, named once.
+  static PSFault ModuleNames(const std::vector<std::string>& modules);
 };

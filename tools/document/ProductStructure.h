@@ -104,6 +104,9 @@ struct PSLengthUnit {
 
 struct ProductStructure {
   std::string root;  // id of the root reference
+  // The modules that the document's types come from, by name as the module loader
+  // finds them. Empty when the document names none.
+  std::vector<std::string> modules;
   PSLengthUnit lengthUnit;
   std::vector<PSReference> references;
   std::vector<PSInstance> instances;
@@ -116,6 +119,7 @@ struct ProductStructure {
   template <class Visit>
   static void Members(Visit&& visit) {
     visit(PSRequired("root", &ProductStructure::root));
+    visit(PSIfSet("modules", &ProductStructure::modules, &PSMemberChecks::ModuleNames));
     visit(PSIfSet("lengthUnit", &ProductStructure::lengthUnit));
     visit(PSDefaulted("references", &ProductStructure::references));
     visit(PSDefaulted("instances", &ProductStructure::instances));
