@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DocumentVariants.h"
 #include "KORComponent.h"
 #include "KORPSSession.h"
 #include "PSChecker.h"
@@ -181,6 +182,28 @@ TEST_F(DocumentTest, OptionalTopLevelMembersSurviveWritingAndReading) {
       R"({"format": "veltrane-product-structure/1", "root": "a", "modules": []})", "t");
   EXPECT_TRUE(none.modules.empty());
   EXPECT_EQ(PSJsonWriter::Write(none).find("modules"), std::string::npos);
+}
+
+// Every member of the document counts: one that differs from another in a single
+// member, whichever, is another document, and writing and reading it back keeps the
+// change.
+TEST(DocumentMembers, EachOneTakesPartInEqualityAndSurvivesWriting) {
+  const ProductStructure full = DocumentVariants::Full();
+  ASSERT_TRUE(PSJsonReader::Read(PSJsonWriter::Write(full), "full") == full);
+  ProductStructure changed = full;
+  std::vector<std::string> members;
+  DocumentVariants::EachChange(changed, "", [&](const std::string& member) {
+    SCOPED_TRACE(member);
+    members.push_back(member);
+    EXPECT_FALSE(changed == full);
+    const std::string written = PSJsonWriter::Write(changed);
+    EXPECT_TRUE(PSJsonReader::Read(written, "written") == changed) << written;
+  });
+  EXPECT_TRUE(changed == full);
+  // The walk reaches into the objects of the lists and into their placements.
+  for (const char* member : {"modules", "instances[0].placement.translation",
+                             "representationInstances[0].reference", "leftOut"})
+    EXPECT_NE(std::find(members.begin(), members.end(), member), members.end()) << member;
 }
 
 // Faults of form and of consistency that the command's own table does not reach.

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "../document/DocumentVariants.h"
 #include "StepContainment.h"
 #include "StepStructureCodec.h"
 
@@ -100,6 +101,20 @@ TEST(StepStructureCodec, CarriesEveryMemberExactly) {
               "t: the STEP reader's answer is cut short or garbled")
         << size;
   EXPECT_NE(Message([&] { StepStructureCodec::Decode(bytes + "x", "t"); }), "no error");
+}
+
+// A document that differs from another in any one member comes back with that
+// difference, whichever member it is.
+TEST(StepStructureCodec, CarriesAChangeOfAnyOneMember) {
+  const ProductStructure full = DocumentVariants::Full();
+  ProductStructure changed = full;
+  DocumentVariants::EachChange(changed, "", [&](const std::string& member) {
+    SCOPED_TRACE(member);
+    const ProductStructure decoded =
+        StepStructureCodec::Decode(StepStructureCodec::Encode(changed), "t");
+    EXPECT_TRUE(decoded == changed);
+    EXPECT_FALSE(decoded == full);
+  });
 }
 
 std::vector<std::string> Probe(const char* mode) { return {VELTRANE_STEP_PROBE, mode}; }
