@@ -41,6 +41,16 @@ PSComponentTypes ExampleTypes() {
           VltTypes::kRepresentationInstance};
 }
 
+// An instance of reference under father, placed at the origin.
+PSInstance Instance(const std::string& id, const std::string& father,
+                    const std::string& reference) {
+  PSInstance instance;
+  instance.id = id;
+  instance.father = father;
+  instance.reference = reference;
+  return instance;
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -310,13 +320,9 @@ TEST_F(DocumentTest, DeepChainsAreBuiltAndTheirCyclesFound) {
   chain.root = "r0";
   for (int i = 0; i <= kDepth; ++i)
     chain.references.push_back({{"r" + std::to_string(i), "", "", {}}});
-  for (int i = 0; i < kDepth; ++i) {
-    PSInstance instance;
-    instance.id = "i" + std::to_string(i);
-    instance.father = "r" + std::to_string(i);
-    instance.reference = "r" + std::to_string(i + 1);
-    chain.instances.push_back(instance);
-  }
+  for (int i = 0; i < kDepth; ++i)
+    chain.instances.push_back(
+        Instance("i" + std::to_string(i), "r" + std::to_string(i), "r" + std::to_string(i + 1)));
   KORPSSession session;
   std::vector<std::size_t> progress;
   PSSessionBuilder::Build(chain, session, "chain", PSComponentTypes::HostBaseTypes(),
@@ -330,11 +336,7 @@ TEST_F(DocumentTest, DeepChainsAreBuiltAndTheirCyclesFound) {
   EXPECT_EQ(session.Objects().size(), progress.back());
   EXPECT_EQ(PSChecker::Depth(chain), static_cast<std::size_t>(kDepth) + 1);
 
-  PSInstance back;
-  back.id = "back";
-  back.father = "r" + std::to_string(kDepth);
-  back.reference = "r1";
-  chain.instances.push_back(back);
+  chain.instances.push_back(Instance("back", "r" + std::to_string(kDepth), "r1"));
   try {
     PSChecker::Check(chain, "chain");
     ADD_FAILURE() << "accepted";
@@ -353,13 +355,7 @@ TEST(DocumentDepth, IsTheLongestChainOfReferences) {
   for (const char* id : {"P", "A", "B", "W", "unused"}) s.references.push_back({{id, "", "", {}}});
   const char* links[][3] = {
       {"p.a", "P", "A"}, {"p.b", "P", "B"}, {"a.b", "A", "B"}, {"b.w", "B", "W"}};
-  for (const auto& link : links) {
-    PSInstance instance;
-    instance.id = link[0];
-    instance.father = link[1];
-    instance.reference = link[2];
-    s.instances.push_back(instance);
-  }
+  for (const auto& link : links) s.instances.push_back(Instance(link[0], link[1], link[2]));
   EXPECT_EQ(PSChecker::Depth(s), 4u);
   s.instances.pop_back();
   EXPECT_EQ(PSChecker::Depth(s), 3u);
