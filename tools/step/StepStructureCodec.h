@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "document/ProductStructure.h"
+#include "ProductStructure.h"
 
 class StepStructureCodec {
  public:
