@@ -194,14 +194,15 @@ void CheckIterator(void* adapt) {
   void* object = construct(memory, nullptr);
   Check(std::strcmp(Slot<NameAnswer>(object, kIsA)(object), "KORPrdRepIteratorImpl") == 0,
         "KORPrdRepIteratorImpl: IsA through slot 10");
-  // The handle form of Next first, then the pointer form.
+  // The handle form of Next first, then the pointer form; both answer the platform's
+  // HRESULT, a long (J).
   Check(VirtualTable(object)[kFirstInterfaceSlot] ==
             PeImage::ExportStartingWith(
-                adapt, "?Next@KORPrdRepIteratorImpl@@UEAAHAEAVKORBaseUnknown_var@@"),
+                adapt, "?Next@KORPrdRepIteratorImpl@@UEAAJAEAVKORBaseUnknown_var@@"),
         "KORPrdRepIteratorImpl::Next(KORBaseUnknown_var&) in slot 16");
   Check(VirtualTable(object)[kFirstInterfaceSlot + 1] ==
             PeImage::ExportStartingWith(
-                adapt, "?Next@KORPrdRepIteratorImpl@@UEAAHAEAPEAVKORBaseUnknown@@"),
+                adapt, "?Next@KORPrdRepIteratorImpl@@UEAAJAEAPEAVKORBaseUnknown@@"),
         "KORPrdRepIteratorImpl::Next(KORBaseUnknown*&) in slot 17");
   // Without a PLM iterator Next fails and leaves the out argument alone.
   KORBaseUnknown* const untouched = static_cast<KORBaseUnknown*>(memory);

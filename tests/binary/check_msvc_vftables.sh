@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Microsoft-ABI virtual tables of every exported class, as clang lays them
 # out (-fdump-vtable-layouts) from the public headers:
-# - the sixteen operations of KORBaseUnknown come first, with the one [scalar deleting]
-#   destructor of the class as the ninth slot;
+# - the sixteen operations of KORBaseUnknown come first, those of the platform's IUnknown
+#   and IDispatch in their order, with the one [scalar deleting] destructor of the class
+#   as the ninth slot;
 # - every slot after them holds the same operation as the Itanium-ABI virtual table of
 #   the class (whose order the layout tests pin), which has a complete and a deleting
 #   destructor where the Microsoft table has its one, so nothing moved in between.
@@ -49,9 +50,9 @@ itanium_table() {
 
 base_operations=(
   "QueryInterface(const IID &, void **)" "AddRef()" "Release()" "GetTypeInfoCount(unsigned int *)"
-  "GetTypeInfo(unsigned int, unsigned long, void **)"
-  "GetIDsOfNames(const IID &, char **, unsigned int, unsigned long, long *)"
-  "Invoke(long, const IID &, unsigned long, unsigned short, void *, void *, void *, unsigned int *)"
+  "GetTypeInfo(unsigned int, unsigned long, KORDispatchTypeInfo **)"
+  "GetIDsOfNames(const IID &, KORDispatchChar **, unsigned int, unsigned long, long *)"
+  "Invoke(long, const IID &, unsigned long, unsigned short, KORDispatchParams *, KORDispatchVariant *, KORDispatchException *, unsigned int *)"
   "QueryInterface(const char *) const" "destructor" "GetMetaObject() const" "IsA() const"
   "IsAKindOf(const char *) const" "GetImpl(int) const" "IsNull() const"
   "IsEqual(const KORBaseUnknown *) const" "ChangeComponentState(int, int, const KORBaseUnknown *)")

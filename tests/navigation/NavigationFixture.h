@@ -31,6 +31,10 @@
 #include "KORTestSession.h"
 #include "VeltraneExample.h"
 
+// On Windows the host's headers bring <windows.h>, whose winbase.h defines an obsolete
+// Yield() macro; the helpers below take that name.
+#undef Yield
+
 namespace nav {
 
 struct Outcome {

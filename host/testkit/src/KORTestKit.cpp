@@ -113,8 +113,9 @@ std::vector<KOROmxLogRecord> LogCapture::Records() const {
 
 std::string ToString(const IID& iid) {
   char text[40];
-  std::snprintf(text, sizeof text, "%08x-%04x-%04x-%02x%02x", iid.Data1, iid.Data2, iid.Data3,
-                iid.Data4[0], iid.Data4[1]);
+  std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x",
+                static_cast<unsigned long>(iid.Data1), iid.Data2, iid.Data3, iid.Data4[0],
+                iid.Data4[1]);
   return text;
 }
 

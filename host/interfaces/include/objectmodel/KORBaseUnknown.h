@@ -19,6 +19,27 @@
 class KORMetaClass;
 class KORComponentCore;
 
+#if defined(_WIN32)
+
+// IUnknown (through KORTypes.h) and IDispatch are the platform's own.
+#include <oaidl.h>
+
+// The parameter types of IDispatch's operations: the platform's on Windows, stand-ins
+// of the same size elsewhere (the host implements no late binding).
+typedef ITypeInfo KORDispatchTypeInfo;
+typedef OLECHAR KORDispatchChar;
+typedef DISPPARAMS KORDispatchParams;
+typedef VARIANT KORDispatchVariant;
+typedef EXCEPINFO KORDispatchException;
+
+#else
+
+typedef void KORDispatchTypeInfo;
+typedef char KORDispatchChar;
+typedef void KORDispatchParams;
+typedef void KORDispatchVariant;
+typedef void KORDispatchException;
+
 class KOR_HOST_API IUnknown {
  public:
   virtual HRESULT QueryInterface(const IID& iid, void** out) = 0;
@@ -35,11 +56,13 @@ class KOR_HOST_API IUnknown {
 class KOR_HOST_API IDispatch : public IUnknown {
  public:
   virtual HRESULT GetTypeInfoCount(unsigned int* count) = 0;
-  virtual HRESULT GetTypeInfo(unsigned int index, unsigned long locale, void** info) = 0;
-  virtual HRESULT GetIDsOfNames(const IID& iid, char** names, unsigned int count,
+  virtual HRESULT GetTypeInfo(unsigned int index, unsigned long locale,
+                              KORDispatchTypeInfo** info) = 0;
+  virtual HRESULT GetIDsOfNames(const IID& iid, KORDispatchChar** names, unsigned int count,
                                 unsigned long locale, long* ids) = 0;
   virtual HRESULT Invoke(long member, const IID& iid, unsigned long locale, unsigned short flags,
-                         void* params, void* result, void* exception, unsigned int* argError) = 0;
+                         KORDispatchParams* params, KORDispatchVariant* result,
+                         KORDispatchException* exception, unsigned int* argError) = 0;
 
  protected:
   IDispatch() = default;
@@ -48,6 +71,16 @@ class KOR_HOST_API IDispatch : public IUnknown {
   ~IDispatch() = default;
 };
 
+#endif
+
+// The platform's IUnknown and IDispatch have a public destructor that is not virtual:
+// an object of the object model is destroyed by its last Release, never through a
+// pointer to one of those interfaces. KORBaseUnknown's destructor is virtual; g++'s
+// warning about the base (-Wnon-virtual-dtor) does not apply.
+#if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 class KOR_HOST_API KORBaseUnknown : public IDispatch {
  public:
   KORBaseUnknown();
@@ -60,11 +93,13 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
   unsigned long Release() override;
   // 4-7: IDispatch; the host implements no late binding and answers E_NOTIMPL.
   HRESULT GetTypeInfoCount(unsigned int* count) override;
-  HRESULT GetTypeInfo(unsigned int index, unsigned long locale, void** info) override;
-  HRESULT GetIDsOfNames(const IID& iid, char** names, unsigned int count, unsigned long locale,
-                        long* ids) override;
+  HRESULT GetTypeInfo(unsigned int index, unsigned long locale,
+                      KORDispatchTypeInfo** info) override;
+  HRESULT GetIDsOfNames(const IID& iid, KORDispatchChar** names, unsigned int count,
+                        unsigned long locale, long* ids) override;
   HRESULT Invoke(long member, const IID& iid, unsigned long locale, unsigned short flags,
-                 void* params, void* result, void* exception, unsigned int* argError) override;
+                 KORDispatchParams* params, KORDispatchVariant* result,
+                 KORDispatchException* exception, unsigned int* argError) override;
   // 8: query by interface name; a lent pointer or null.
   virtual KORBaseUnknown* QueryInterface(const char* interfaceName) const;
   // 9
@@ -93,7 +128,26 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
  private:
   friend class KORComponentCore;
   KORComponentCore* _core;  // the component this object belongs to, or null if standalone
-  std::atomic<unsigned long> _ownRefs;  // reference count of a standalone object
-  KORBaseUnknown* _livePrevious;        // the host's list of live objects, for the test kit
+  // The reference count of a standalone object. Only the host's own code touches it
+  // (AddRef and Release are not inline), and an atomic unsigned long is laid out as an
+  // unsigned long by every standard library (checked below, by whichever library
+  // compiles this header), so the Microsoft compiler's warning that a member of a
+  // standard type has no DLL interface (C4251) does not apply to it.
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4251)
+#endif
+  std::atomic<unsigned long> _ownRefs;
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#endif
+  KORBaseUnknown* _livePrevious;  // the host's list of live objects, for the test kit
   KORBaseUnknown* _liveNext;
 };
+#if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+static_assert(sizeof(std::atomic<unsigned long>) == sizeof(unsigned long) &&
+                  std::atomic<unsigned long>::is_always_lock_free,
+              "the reference count of KORBaseUnknown is laid out as an unsigned long");

@@ -9,6 +9,15 @@
 #include "KORHostExport.h"
 #include "KORUnicodeString.h"
 
+// The base must be std::exception: a host catches the host error as the runtime's
+// exception. Its layout and its virtual table are the C++ runtime's (vcruntime's in the
+// Microsoft ABI), the same in every image whatever standard library built it, so the
+// Microsoft compiler's warning about a base class without a DLL interface (C4275)
+// does not apply to it.
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4275)
+#endif
 class KOR_HOST_API KORHostError : public std::exception {
  public:
   explicit KORHostError(const char* message);
@@ -18,6 +27,9 @@ class KOR_HOST_API KORHostError : public std::exception {
  private:
   KORString _message;
 };
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#endif
 
 // Raises KORHostError for the dereference of an empty handle of the named interface.
 [[noreturn]] KOR_HOST_API void ThrowErrorNullVar(const char* interfaceName);

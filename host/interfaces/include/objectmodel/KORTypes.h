@@ -1,10 +1,26 @@
 // Basic value types of the host's object model: result codes, GUIDs, booleans.
+//
+// On Windows they are the platform's own, so that a module's source may include
+// <windows.h> before or after any header of the host, and hand the platform's GUIDs and
+// IUnknown to the host: GUID, IID and CLSID with their comparisons come from
+// <guiddef.h>, the result codes with SUCCEEDED and FAILED from <winerror.h>, and
+// IUnknown from <unknwn.h>, whose header also brings HRESULT, TRUE and FALSE (the
+// platform declares those in no header of their own that every SDK lets a source
+// include first). Elsewhere the host declares them, with the same values and layouts.
 #pragma once
+
+#include "KORHostExport.h"
+
+#if defined(_WIN32)
+
+#include <guiddef.h>
+#include <unknwn.h>
+#include <winerror.h>
+
+#else
 
 #include <cstdint>
 #include <cstring>
-
-#include "KORHostExport.h"
 
 // A 32-bit signed result; negative values are failures.
 typedef std::int32_t HRESULT;
@@ -21,8 +37,6 @@ typedef std::int32_t HRESULT;
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 
-// One-byte booleans of the host.
-typedef unsigned char KORBoolean;
 #define TRUE 1
 #define FALSE 0
 
@@ -40,6 +54,11 @@ inline bool operator==(const GUID& a, const GUID& b) {
   return std::memcmp(&a, &b, sizeof(GUID)) == 0;
 }
 inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
+
+#endif
+
+// One-byte booleans of the host.
+typedef unsigned char KORBoolean;
 
 // The identifier that every object answers with its component's base object.
 extern KOR_HOST_API const CLSID CLSID_KORBaseUnknown;

@@ -52,15 +52,16 @@ HRESULT KORBaseUnknown::GetTypeInfoCount(unsigned int* count) {
   if (count) *count = 0;
   return E_NOTIMPL;
 }
-HRESULT KORBaseUnknown::GetTypeInfo(unsigned int, unsigned long, void** info) {
+HRESULT KORBaseUnknown::GetTypeInfo(unsigned int, unsigned long, KORDispatchTypeInfo** info) {
   if (info) *info = nullptr;
   return E_NOTIMPL;
 }
-HRESULT KORBaseUnknown::GetIDsOfNames(const IID&, char**, unsigned int, unsigned long, long*) {
+HRESULT KORBaseUnknown::GetIDsOfNames(const IID&, KORDispatchChar**, unsigned int, unsigned long,
+                                      long*) {
   return E_NOTIMPL;
 }
-HRESULT KORBaseUnknown::Invoke(long, const IID&, unsigned long, unsigned short, void*, void*, void*,
-                               unsigned int*) {
+HRESULT KORBaseUnknown::Invoke(long, const IID&, unsigned long, unsigned short, KORDispatchParams*,
+                               KORDispatchVariant*, KORDispatchException*, unsigned int*) {
   return E_NOTIMPL;
 }
 
