@@ -9,6 +9,7 @@
 
 #include "KORStandInExport.h"
 #include "KORTypes.h"
+#include "KORUnicodeString.h"
 
 namespace KORHostFaults {
 
@@ -24,8 +25,10 @@ KOR_STANDIN_API long CallCount();
 KOR_STANDIN_API bool Raised();
 // How often the named operation was entered since the last Clear.
 KOR_STANDIN_API long CallsOf(const char* operation);
-// The names of the calls since the last Clear, one per line.
-KOR_STANDIN_API std::string CallTrace();
+// The names of the calls since the last Clear, one per line: as the host's string, and
+// as a std::string.
+KOR_STANDIN_API KORString CallTraceString();
+inline std::string CallTrace() { return CallTraceString().Text(); }
 // Forgets every plan, count and trace.
 KOR_STANDIN_API void Clear();
 

@@ -8,6 +8,9 @@
 // the session extends and which walks follow without copying anything. Pointers it
 // hands out are lent. Session() is null once the session that made the object is gone
 // (the lists are not to be followed then). Not thread-safe.
+//
+// What it exports takes and gives the host's strings; the members that give a
+// std::string or a std::vector are inline, compiled by the caller with its own library.
 #pragma once
 
 #include <memory>
@@ -19,23 +22,28 @@
 #include "KORMathTransformation.h"
 #include "KORPSValue.h"
 #include "KORStandInExport.h"
+#include "KORStringRef.h"
+#include "KORUnicodeString.h"
 
 class KORPSSession;
 
 enum class KORPSKind : unsigned char { Reference, Instance, RepReference, RepInstance };
 
-class KOR_STANDIN_API KORPSObject final : public KORComponent {
+class KOR_STANDIN_CLASS KORPSObject final : public KORComponent {
  public:
   KORPSKind Kind() const noexcept { return _kind; }
-  const std::string& Id() const noexcept { return _id; }
-  const std::string& Name() const noexcept { return _name; }
+  // The id and the name: the object's own strings (lent), and copies of them.
+  const KORString& IdString() const noexcept { return _id; }
+  const KORString& NameString() const noexcept { return _name; }
+  std::string Id() const { return _id.Text(); }
+  std::string Name() const { return _name.Text(); }
   // The father reference of an instance or representation instance; null otherwise.
   KORPSObject* Father() const noexcept { return IsPlaced() ? _links.father : nullptr; }
   // The reference an instance instantiates, or the representation reference of a
   // representation instance; null otherwise.
   KORPSObject* Instantiated() const noexcept { return IsPlaced() ? _links.instantiated : nullptr; }
   // The placement of an instance in its father; the identity for other kinds.
-  const KORMathTransformation& Placement() const noexcept;
+  KOR_STANDIN_API const KORMathTransformation& Placement() const noexcept;
   KORPSSession* Session() const noexcept { return _session; }
 
   // The objects (instances and representation instances) whose father this reference
@@ -51,17 +59,31 @@ class KOR_STANDIN_API KORPSObject final : public KORComponent {
 
   // Sets (or replaces) the attribute name; attributes keep the order of first setting.
   // Setting and finding cost the same whatever the number of attributes.
-  void SetAttribute(const std::string& name, KORPSValue value);
+  KOR_STANDIN_API void SetAttribute(KORStringRef name, KORPSValue value);
   // The attribute's value, lent, or null when the object has no such attribute.
-  const KORPSValue* FindAttribute(const std::string& name) const;
-  const std::vector<std::pair<std::string, KORPSValue>>& Attributes() const noexcept;
+  KOR_STANDIN_API const KORPSValue* FindAttribute(KORStringRef name) const;
+  // The attributes in the order of first setting: how many there are, and the name and
+  // the value of the one at position 1 to AttributeCount(), lent (any other position
+  // raises the host's error).
+  KOR_STANDIN_API int AttributeCount() const noexcept;
+  KOR_STANDIN_API const KORString& AttributeName(int position) const;
+  KOR_STANDIN_API const KORPSValue& AttributeValue(int position) const;
+  // Every attribute, copied (each call copies them all: keep the copy, or read them by
+  // position).
+  std::vector<std::pair<std::string, KORPSValue>> Attributes() const {
+    std::vector<std::pair<std::string, KORPSValue>> all;
+    const int count = AttributeCount();
+    all.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) all.emplace_back(AttributeName(i).Text(), AttributeValue(i));
+    return all;
+  }
   // Marks the attribute read-only for the knowledgeware instance (KORIInstance), or
   // writable again; the model attributes still write it.
-  void SetReadOnly(const std::string& name, bool readOnly);
-  bool IsReadOnly(const std::string& name) const;
+  KOR_STANDIN_API void SetReadOnly(KORStringRef name, bool readOnly);
+  KOR_STANDIN_API bool IsReadOnly(KORStringRef name) const;
 
   // The session object behind any part of a component, or null when it is none.
-  static KORPSObject* Of(const KORBaseUnknown* object) noexcept;
+  KOR_STANDIN_API static KORPSObject* Of(const KORBaseUnknown* object) noexcept;
 
  protected:
   ~KORPSObject() override;
@@ -89,23 +111,26 @@ class KOR_STANDIN_API KORPSObject final : public KORComponent {
   }
   bool IsHead() const noexcept { return _kind == KORPSKind::Reference; }
 
-  KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, std::string id,
-              std::string name, KORPSObject* father, KORPSObject* instantiated,
+  KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, KORStringRef id,
+              KORStringRef name, KORPSObject* father, KORPSObject* instantiated,
               const KORMathTransformation& placement);
   // Appends child to this reference's children and, for an instance, to the instances
   // of what it instantiates.
   void Adopt(KORPSObject* child);
 
   // What a walk reads comes first, next to the component's state: a walk then meets
-  // fewer cache lines of each object.
+  // fewer cache lines of each object. Every member that inline code reads is the host's
+  // or plain; the two owned parts at the end are the stand-in's alone (made, read and
+  // destroyed by its own code, which also makes and destroys every object), so the
+  // library of a caller decides no offset or size that the caller uses.
   KORPSSession* _session;
   KORPSKind _kind;
   union {
     Links _links;  // an instance or a representation instance
     Heads _heads;  // a reference (all null for a representation reference)
   };
+  KORString _id;
+  KORString _name;
   std::unique_ptr<KORMathTransformation> _placement;  // null: the identity
   std::unique_ptr<AttributeTable> _attributes;
-  std::string _id;
-  std::string _name;
 };

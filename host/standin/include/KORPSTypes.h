@@ -9,26 +9,25 @@
 // Process-wide; thread-safe.
 #pragma once
 
-#include <string>
-
 #include "KORIType.h"
 #include "KORStandInExport.h"
+#include "KORStringRef.h"
 
-class KOR_STANDIN_API KORPSTypes {
+class KOR_STANDIN_CLASS KORPSTypes {
  public:
   // Declares the type (once; declaring again keeps the first object).
-  static void Declare(const std::string& name, const std::string& package);
+  KOR_STANDIN_API static void Declare(KORStringRef name, KORStringRef package);
   // Removes the type from the dictionary; handles that are held stay valid.
-  static void Forget(const std::string& name, const std::string& package);
+  KOR_STANDIN_API static void Forget(KORStringRef name, KORStringRef package);
   // The declared type, or an empty handle. Not a host call: for the host and tests.
-  static KORIType_var Find(const std::string& name, const std::string& package);
+  KOR_STANDIN_API static KORIType_var Find(KORStringRef name, KORStringRef package);
   // The own type of components of componentType, or an empty handle.
-  static KORIType_var OwnTypeOf(const std::string& componentType);
+  KOR_STANDIN_API static KORIType_var OwnTypeOf(KORStringRef componentType);
   // Components of componentType (or of types below it) get a view for name/package.
-  static void AddView(const std::string& componentType, const std::string& name,
-                      const std::string& package);
-  static void RemoveView(const std::string& componentType, const std::string& name,
-                         const std::string& package);
+  KOR_STANDIN_API static void AddView(KORStringRef componentType, KORStringRef name,
+                                      KORStringRef package);
+  KOR_STANDIN_API static void RemoveView(KORStringRef componentType, KORStringRef name,
+                                         KORStringRef package);
   // Whether a component of componentType has a view for type.
-  static bool HasView(const std::string& componentType, const KORIType* type);
+  KOR_STANDIN_API static bool HasView(KORStringRef componentType, const KORIType* type);
 };

@@ -98,10 +98,10 @@ long KORHostFaults::CallsOf(const char* operation) {
   return it == s.counts.end() ? 0 : it->second;
 }
 
-std::string KORHostFaults::CallTrace() {
+KORString KORHostFaults::CallTraceString() {
   FaultState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return s.trace;
+  return KORString(s.trace);
 }
 
 void KORHostFaults::Clear() {

@@ -1,11 +1,13 @@
 #include "KORPSObject.h"
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string_view>
 #include <typeinfo>
 
 #include "KORComponentQuery.h"
+#include "KORHostError.h"
 #include "KORPSNameIndex.h"
 
 namespace {
@@ -15,9 +17,8 @@ const KORMathTransformation& Identity() {
   return *identity;
 }
 
-const std::vector<std::pair<std::string, KORPSValue>>& NoAttributes() {
-  static const auto* const none = new std::vector<std::pair<std::string, KORPSValue>>();
-  return *none;
+std::string_view View(KORStringRef text) noexcept {
+  return std::string_view(text.Chars(), static_cast<std::size_t>(text.Length()));
 }
 
 }  // namespace
@@ -27,27 +28,29 @@ struct KORPSObject::AttributeTable {
   struct NameOf {
     const AttributeTable* owner;
     std::string_view operator()(std::size_t position) const noexcept {
-      return owner->list[position - 1].first;
+      const KORString& name = owner->list[position - 1].first;
+      return std::string_view(name.CastToCharPtr(),
+                              static_cast<std::size_t>(name.GetLengthInChar()));
     }
   };
   AttributeTable() : index(NameOf{this}, 0) {}
   AttributeTable(const AttributeTable&) = delete;
   AttributeTable& operator=(const AttributeTable&) = delete;
 
-  std::vector<std::pair<std::string, KORPSValue>> list;
+  std::vector<std::pair<KORString, KORPSValue>> list;
   KORPSNameIndex<std::size_t, NameOf> index;
-  std::set<std::string> readOnly;
+  std::set<std::string, std::less<>> readOnly;  // found by a view of the name
 };
 
-KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, std::string id,
-                         std::string name, KORPSObject* father, KORPSObject* instantiated,
+KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, KORStringRef id,
+                         KORStringRef name, KORPSObject* father, KORPSObject* instantiated,
                          const KORMathTransformation& placement)
     : KORComponent(type),
       _session(session),
       _kind(kind),
       _heads{nullptr, nullptr, nullptr, nullptr},
-      _id(std::move(id)),
-      _name(std::move(name)) {
+      _id(id.Chars(), id.Length()),
+      _name(name.Chars(), name.Length()) {
   if (IsPlaced()) {
     _links = Links{father, instantiated, nullptr, nullptr};
     if (father) father->AddRef();
@@ -86,37 +89,51 @@ const KORMathTransformation& KORPSObject::Placement() const noexcept {
   return _placement ? *_placement : Identity();
 }
 
-void KORPSObject::SetAttribute(const std::string& name, KORPSValue value) {
+void KORPSObject::SetAttribute(KORStringRef name, KORPSValue value) {
   if (!_attributes) _attributes.reset(new AttributeTable);
   AttributeTable& a = *_attributes;
-  if (const std::size_t* found = a.index.Find(name)) {
+  if (const std::size_t* found = a.index.Find(View(name))) {
     a.list[*found - 1].second = std::move(value);
     return;
   }
-  a.list.emplace_back(name, std::move(value));
+  a.list.emplace_back(KORString(name.Chars(), name.Length()), std::move(value));
   a.index.Insert(a.list.size());
 }
 
-const KORPSValue* KORPSObject::FindAttribute(const std::string& name) const {
+const KORPSValue* KORPSObject::FindAttribute(KORStringRef name) const {
   if (!_attributes) return nullptr;
-  const std::size_t* found = _attributes->index.Find(name);
+  const std::size_t* found = _attributes->index.Find(View(name));
   return found ? &_attributes->list[*found - 1].second : nullptr;
 }
 
-const std::vector<std::pair<std::string, KORPSValue>>& KORPSObject::Attributes() const noexcept {
-  return _attributes ? _attributes->list : NoAttributes();
+int KORPSObject::AttributeCount() const noexcept {
+  return _attributes ? static_cast<int>(_attributes->list.size()) : 0;
 }
 
-void KORPSObject::SetReadOnly(const std::string& name, bool readOnly) {
+const KORString& KORPSObject::AttributeName(int position) const {
+  if (position < 1 || position > AttributeCount())
+    throw KORHostError("attribute position out of range");
+  return _attributes->list[static_cast<std::size_t>(position - 1)].first;
+}
+
+const KORPSValue& KORPSObject::AttributeValue(int position) const {
+  if (position < 1 || position > AttributeCount())
+    throw KORHostError("attribute position out of range");
+  return _attributes->list[static_cast<std::size_t>(position - 1)].second;
+}
+
+void KORPSObject::SetReadOnly(KORStringRef name, bool readOnly) {
   if (!_attributes) _attributes.reset(new AttributeTable);
-  if (readOnly)
-    _attributes->readOnly.insert(name);
-  else
-    _attributes->readOnly.erase(name);
+  std::set<std::string, std::less<>>& marked = _attributes->readOnly;
+  const auto found = marked.find(View(name));
+  if (readOnly && found == marked.end())
+    marked.insert(name.Text());
+  else if (!readOnly && found != marked.end())
+    marked.erase(found);
 }
 
-bool KORPSObject::IsReadOnly(const std::string& name) const {
-  return _attributes && _attributes->readOnly.count(name) != 0;
+bool KORPSObject::IsReadOnly(KORStringRef name) const {
+  return _attributes && _attributes->readOnly.count(View(name)) != 0;
 }
 
 KORPSObject* KORPSObject::Of(const KORBaseUnknown* object) noexcept {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "KORComponent.h"
 #include "KORHostFaultHook.h"
@@ -51,15 +52,15 @@ void KORPSProviders::Remove(const char* kind, const char* componentType, KORBase
   }
 }
 
-std::vector<KORBaseUnknown_var> KORPSProviders::Find(const char* kind, const char* componentType) {
-  std::vector<KORBaseUnknown_var> found;
+KORListValKORBaseUnknown_var KORPSProviders::Find(const char* kind, const char* componentType) {
+  KORListValKORBaseUnknown_var found;
   const KORListVal<KORString> chain = KORExtensionDictionary::TypeChain(componentType);
   Registry& r = Providers();
   std::lock_guard<std::mutex> lock(r.mutex);
   for (const KORString& type : chain) {
     auto it = r.providers.find(Key(kind, type.CastToCharPtr()));
     if (it == r.providers.end()) continue;
-    found.insert(found.end(), it->second.begin(), it->second.end());
+    for (const KORBaseUnknown_var& provider : it->second) found.Append(provider);
   }
   return found;
 }

@@ -100,18 +100,22 @@ const char* KORPSSession::BaseTypeOf(KORPSKind kind) noexcept {
 }
 
 namespace {
+std::string_view View(KORStringRef text) noexcept {
+  return std::string_view(text.Chars(), static_cast<std::size_t>(text.Length()));
+}
+
 // Positions in the session's objects, plus one (0 is none): half the size of a pointer.
 struct IdOf {
-  const std::vector<KORPSObject*>* objects;
+  const KORListVal<KORPSObject*>* objects;
   std::string_view operator()(std::uint32_t position) const noexcept {
-    return (*objects)[position - 1]->Id();
+    return View(objects->begin()[position - 1]->IdString());
   }
 };
 }  // namespace
 
 class KORPSSession::Ids : public KORPSNameIndex<std::uint32_t, IdOf> {
  public:
-  explicit Ids(const std::vector<KORPSObject*>& objects)
+  explicit Ids(const KORListVal<KORPSObject*>& objects)
       : KORPSNameIndex<std::uint32_t, IdOf>(IdOf{&objects}, 0) {}
 };
 
@@ -120,98 +124,77 @@ KORPSSession::KORPSSession() : _byId(new Ids(_objects)) { DeclareBaseTypes(); }
 KORPSSession::~KORPSSession() {
   // Objects that someone still holds outlive the session; they must not reach it.
   for (KORPSObject* object : _objects) object->_session = nullptr;
-  _byId.reset();
-  while (!_objects.empty()) {
-    KORPSObject* last = _objects.back();
-    _objects.pop_back();
-    last->Release();
-  }
+  delete _byId;
+  // The last made goes first: each one holds its father and what it instantiates.
+  for (int i = _objects.Size(); i >= 1; --i) _objects[i]->Release();
+  _objects.RemoveAll();
 }
 
-KORPSObject* KORPSSession::Fail(std::string why) {
-  _lastError = std::move(why);
+KORPSObject* KORPSSession::Fail(const std::string& why) {
+  _lastError = KORString(why);
   return nullptr;
 }
 
-KORPSObject* KORPSSession::Add(KORPSKind kind, const std::string& id, const char* type,
-                               const std::string& name, const std::string& fatherId,
-                               const std::string& instantiatedId,
+KORPSObject* KORPSSession::Add(KORPSKind kind, KORStringRef id, const char* type, KORStringRef name,
+                               KORStringRef fatherId, KORStringRef instantiatedId,
                                const KORMathTransformation& placement) {
-  _lastError.clear();
+  _lastError = KORString();
   const std::string typeName = type ? type : "";
-  if (id.empty()) return Fail("an object needs an id");
-  if (_byId->Find(id)) return Fail("the id \"" + id + "\" is used already");
+  if (id.IsEmpty()) return Fail("an object needs an id");
+  if (_byId->Find(View(id))) return Fail("the id \"" + id.Text() + "\" is used already");
   if (!KORExtensionDictionary::IsKindOf(typeName.c_str(), BaseTypeOf(kind)))
-    return Fail("\"" + id + "\": the type \"" + typeName + "\" does not descend from " +
+    return Fail("\"" + id.Text() + "\": the type \"" + typeName + "\" does not descend from " +
                 BaseTypeOf(kind));
   KORPSObject* father = nullptr;
   KORPSObject* instantiated = nullptr;
   if (kind == KORPSKind::Instance || kind == KORPSKind::RepInstance) {
     father = Find(fatherId);
     if (!father || father->Kind() != KORPSKind::Reference)
-      return Fail("\"" + id + "\": the father \"" + fatherId + "\" is no reference of the session");
+      return Fail("\"" + id.Text() + "\": the father \"" + fatherId.Text() +
+                  "\" is no reference of the session");
     const KORPSKind wanted =
         kind == KORPSKind::Instance ? KORPSKind::Reference : KORPSKind::RepReference;
     instantiated = Find(instantiatedId);
     if (!instantiated || instantiated->Kind() != wanted)
-      return Fail("\"" + id + "\": \"" + instantiatedId + "\" is no " +
+      return Fail("\"" + id.Text() + "\": \"" + instantiatedId.Text() + "\" is no " +
                   (wanted == KORPSKind::Reference ? "reference" : "representation reference") +
                   " of the session");
     if (kind == KORPSKind::Instance && MakesCycle(father, instantiated))
-      return Fail("\"" + id + "\": instantiating \"" + instantiatedId + "\" under \"" + fatherId +
-                  "\" makes a cycle");
+      return Fail("\"" + id.Text() + "\": instantiating \"" + instantiatedId.Text() +
+                  "\" under \"" + fatherId.Text() + "\" makes a cycle");
   }
   KORPSObject* object =
       new KORPSObject(this, kind, typeName.c_str(), id, name, father, instantiated,
                       kind == KORPSKind::Instance ? placement : KORMathTransformation());
-  _objects.push_back(object);
-  _byId->Insert(static_cast<std::uint32_t>(_objects.size()));
+  _objects.Append(object);
+  _byId->Insert(static_cast<std::uint32_t>(_objects.Size()));
   if (father) father->Adopt(object);
   return object;
 }
 
-KORPSObject* KORPSSession::AddReference(const std::string& id, const char* type,
-                                        const std::string& name) {
+KORPSObject* KORPSSession::AddReference(KORStringRef id, const char* type, KORStringRef name) {
   return Add(KORPSKind::Reference, id, type, name, "", "", KORMathTransformation());
 }
 
-KORPSObject* KORPSSession::AddInstance(const std::string& id, const char* type,
-                                       const std::string& name, const std::string& fatherId,
-                                       const std::string& referenceId,
+KORPSObject* KORPSSession::AddInstance(KORStringRef id, const char* type, KORStringRef name,
+                                       KORStringRef fatherId, KORStringRef referenceId,
                                        const KORMathTransformation& placement) {
   return Add(KORPSKind::Instance, id, type, name, fatherId, referenceId, placement);
 }
 
-KORPSObject* KORPSSession::AddRepReference(const std::string& id, const char* type,
-                                           const std::string& name) {
+KORPSObject* KORPSSession::AddRepReference(KORStringRef id, const char* type, KORStringRef name) {
   return Add(KORPSKind::RepReference, id, type, name, "", "", KORMathTransformation());
 }
 
-KORPSObject* KORPSSession::AddRepInstance(const std::string& id, const char* type,
-                                          const std::string& name, const std::string& fatherId,
-                                          const std::string& repReferenceId) {
+KORPSObject* KORPSSession::AddRepInstance(KORStringRef id, const char* type, KORStringRef name,
+                                          KORStringRef fatherId, KORStringRef repReferenceId) {
   return Add(KORPSKind::RepInstance, id, type, name, fatherId, repReferenceId,
              KORMathTransformation());
 }
 
-KORPSObject* KORPSSession::Find(const std::string& id) const {
-  const std::uint32_t* found = _byId->Find(id);
-  return found ? _objects[*found - 1] : nullptr;
-}
-
-std::vector<KORPSObject*> KORPSSession::InstancesOf(const KORPSObject* reference) const {
-  std::vector<KORPSObject*> instances;
-  if (reference && reference->Session() == this)
-    for (KORPSObject* i = reference->FirstInstance(); i; i = i->NextInstance())
-      instances.push_back(i);
-  return instances;
-}
-
-std::vector<KORPSObject*> KORPSSession::ChildrenOf(const KORPSObject* reference) const {
-  std::vector<KORPSObject*> children;
-  if (reference && reference->Session() == this)
-    for (KORPSObject* c = reference->FirstChild(); c; c = c->NextSibling()) children.push_back(c);
-  return children;
+KORPSObject* KORPSSession::Find(KORStringRef id) const {
+  const std::uint32_t* found = _byId->Find(View(id));
+  return found ? _objects.begin()[*found - 1] : nullptr;
 }
 
 bool KORPSSession::IsWithin(const KORPSObject* reference, const KORPSObject* context) const {

@@ -44,56 +44,54 @@ struct MakeAtLoad {
 
 }  // namespace
 
-void KORPSTypes::Declare(const std::string& name, const std::string& package) {
+void KORPSTypes::Declare(KORStringRef name, KORStringRef package) {
   Registry& r = Types();
   std::lock_guard<std::mutex> lock(r.mutex);
-  DeclareLocked(r, name, package);
+  DeclareLocked(r, name.Text(), package.Text());
 }
 
-void KORPSTypes::Forget(const std::string& name, const std::string& package) {
+void KORPSTypes::Forget(KORStringRef name, KORStringRef package) {
   KORIType_var forgotten;  // released after the lock
   Registry& r = Types();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.types.find(TypeKey(name, package));
+  auto it = r.types.find(TypeKey(name.Text(), package.Text()));
   if (it == r.types.end()) return;
   forgotten = it->second;
   r.types.erase(it);
 }
 
-KORIType_var KORPSTypes::Find(const std::string& name, const std::string& package) {
+KORIType_var KORPSTypes::Find(KORStringRef name, KORStringRef package) {
   Registry& r = Types();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.types.find(TypeKey(name, package));
+  auto it = r.types.find(TypeKey(name.Text(), package.Text()));
   return it == r.types.end() ? KORIType_var() : it->second;
 }
 
-KORIType_var KORPSTypes::OwnTypeOf(const std::string& componentType) {
-  for (const KORString& type : KORExtensionDictionary::TypeChain(componentType.c_str())) {
-    KORIType_var found = Find(type.Text(), "PLMCore");
+KORIType_var KORPSTypes::OwnTypeOf(KORStringRef componentType) {
+  for (const KORString& type : KORExtensionDictionary::TypeChain(componentType.Text().c_str())) {
+    KORIType_var found = Find(type, "PLMCore");
     if (!!found) return found;
   }
   return KORIType_var();
 }
 
-void KORPSTypes::AddView(const std::string& componentType, const std::string& name,
-                         const std::string& package) {
+void KORPSTypes::AddView(KORStringRef componentType, KORStringRef name, KORStringRef package) {
   Registry& r = Types();
   std::lock_guard<std::mutex> lock(r.mutex);
-  DeclareLocked(r, name, package);
-  KORIType_var type = r.types[TypeKey(name, package)];
-  std::vector<KORIType_var>& views = r.views[componentType];
+  DeclareLocked(r, name.Text(), package.Text());
+  KORIType_var type = r.types[TypeKey(name.Text(), package.Text())];
+  std::vector<KORIType_var>& views = r.views[componentType.Text()];
   for (const KORIType_var& view : views)
     if (view.Get() == type.Get()) return;
   views.push_back(type);
 }
 
-void KORPSTypes::RemoveView(const std::string& componentType, const std::string& name,
-                            const std::string& package) {
+void KORPSTypes::RemoveView(KORStringRef componentType, KORStringRef name, KORStringRef package) {
   std::vector<KORIType_var> removed;  // released after the lock
   Registry& r = Types();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.types.find(TypeKey(name, package));
-  auto views = r.views.find(componentType);
+  auto it = r.types.find(TypeKey(name.Text(), package.Text()));
+  auto views = r.views.find(componentType.Text());
   if (it == r.types.end() || views == r.views.end()) return;
   std::vector<KORIType_var>& list = views->second;
   for (auto view = list.begin(); view != list.end(); ++view) {
@@ -105,10 +103,11 @@ void KORPSTypes::RemoveView(const std::string& componentType, const std::string&
   }
 }
 
-bool KORPSTypes::HasView(const std::string& componentType, const KORIType* type) {
+bool KORPSTypes::HasView(KORStringRef componentType, const KORIType* type) {
   if (!type) return false;
   if (OwnTypeOf(componentType).Get() == type) return true;
-  const KORListVal<KORString> chain = KORExtensionDictionary::TypeChain(componentType.c_str());
+  const KORListVal<KORString> chain =
+      KORExtensionDictionary::TypeChain(componentType.Text().c_str());
   Registry& r = Types();
   std::lock_guard<std::mutex> lock(r.mutex);
   for (const KORString& component : chain) {

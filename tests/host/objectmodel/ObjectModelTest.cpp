@@ -13,6 +13,7 @@
 #include "KORIPrdObject.h"
 #include "KORListVal.h"
 #include "KOROmxSet.h"
+#include "KORStringRef.h"
 #include "KORTestKit.h"
 #include "KORUnicodeString.h"
 #include "TestInterfaces.h"
@@ -256,6 +257,34 @@ TEST(Strings, ValuesOwnTheirText) {
   assigned = KORString("V_nature");
   EXPECT_TRUE(kept == "V_usage");
   EXPECT_EQ(KORString(std::string("V_discipline")).Text(), "V_discipline");
+}
+
+// A lent text keeps the length of what it lends, null characters included, and takes
+// a null text or a negative length for the empty text.
+TEST(Strings, ARefLendsTheWholeText) {
+  const std::string withNull("a\0b", 3);
+  const KORString host("V_usage");
+  const KORUnicodeString unicode(withNull);
+  const struct {
+    const char* name;
+    KORStringRef text;
+    std::string expected;
+  } cases[] = {
+      {"char string", "Part", "Part"},
+      {"null", static_cast<const char*>(nullptr), ""},
+      {"counted", KORStringRef("a\0bc", 3), withNull},
+      {"negative count", KORStringRef("abc", -1), ""},
+      {"null counted", KORStringRef(nullptr, 3), ""},
+      {"std::string", withNull, withNull},
+      {"KORString", host, "V_usage"},
+      {"KORUnicodeString", unicode, withNull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.text.Text(), c.expected);
+    EXPECT_EQ(c.text.Length(), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(c.text.IsEmpty(), c.expected.empty());
+  }
 }
 
 TEST_F(ObjectModel, ComponentSetHoldsOneReferencePerElement) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "KORHostError.h"
 #include "KORHostFaults.h"
 #include "KORIPLMClientCoreEntity.h"
 #include "KORIPLMClientCoreInstance.h"
@@ -111,6 +112,48 @@ TEST_F(Session, AttributesKeepTheirKindAndOrder) {
   EXPECT_EQ(bolt->FindAttribute("V_none"), nullptr);
 }
 
+// The exported functions take a lent text with its length: an id or a name with a null
+// character in it is neither cut short nor taken for another.
+TEST_F(Session, IdsAndNamesKeepEveryCharacter) {
+  const std::string withNull("a\0b", 3);
+  KORPSObject* added = s.Session().AddReference(withNull, "SesProduct", "Odd");
+  ASSERT_NE(added, nullptr) << s.Session().LastError();
+  EXPECT_EQ(s.Session().Find(withNull), added);
+  EXPECT_EQ(s.Session().Find(KORString(withNull)), added);
+  EXPECT_EQ(s.Session().Find("a"), nullptr);
+  EXPECT_EQ(added->Id(), withNull);
+  EXPECT_EQ(added->IdString().GetLengthInChar(), 3);
+  EXPECT_EQ(s.Session().AddReference("a", "SesProduct", "A")->Id(), "a");
+
+  added->SetAttribute(std::string("x\0y", 3), KORPSValue::OfInteger(1));
+  added->SetAttribute("x", KORPSValue::OfInteger(2));
+  EXPECT_EQ(added->FindAttribute(std::string("x\0y", 3))->integer, 1);
+  EXPECT_EQ(added->FindAttribute("x")->integer, 2);
+  added->SetReadOnly(std::string("x\0y", 3), true);
+  EXPECT_TRUE(added->IsReadOnly(std::string("x\0y", 3)));
+  EXPECT_FALSE(added->IsReadOnly("x"));
+}
+
+// The attributes by position, as a caller of another standard library reads them: 1 to
+// AttributeCount(), any other position raises the host's error.
+TEST_F(Session, AttributesByPosition) {
+  KORPSObject* bolt = s.Get("bolt");
+  bolt->SetAttribute("PLM_ExternalID", KORPSValue::OfString("B-1"));
+  bolt->SetAttribute("V_mass", KORPSValue::OfReal(2.5));
+  ASSERT_EQ(bolt->AttributeCount(), 2);
+  EXPECT_TRUE(bolt->AttributeName(2) == "V_mass");
+  EXPECT_EQ(bolt->AttributeValue(1).string, "B-1");
+  const struct {
+    const char* object;
+    int position;
+  } outside[] = {{"bolt", 0}, {"bolt", 3}, {"bolt", -1}, {"arm", 1}};
+  for (const auto& c : outside) {
+    SCOPED_TRACE(std::string(c.object) + " at " + std::to_string(c.position));
+    EXPECT_THROW(s.Get(c.object)->AttributeName(c.position), KORHostError);
+    EXPECT_THROW(s.Get(c.object)->AttributeValue(c.position), KORHostError);
+  }
+}
+
 // A chain of references made from its top or from its bottom: each instance's check
 // for a cycle looks at a reference or two, not at all that lies below (which made a
 // chain built from the bottom cost the square of its depth), and a cycle is still
@@ -149,10 +192,11 @@ TEST_F(Session, AHundredThousandAttributesOnOneObject) {
   for (int pass = 0; pass < 2; ++pass)
     for (int i = 0; i < kCount; ++i)
       bolt->SetAttribute("A" + std::to_string(i), KORPSValue::OfInteger(pass * kCount + i));
-  ASSERT_EQ(bolt->Attributes().size(), static_cast<std::size_t>(kCount));
+  const auto attributes = bolt->Attributes();
+  ASSERT_EQ(attributes.size(), static_cast<std::size_t>(kCount));
   int inOrder = 0;
   for (int i = 0; i < kCount; ++i) {
-    const auto& attribute = bolt->Attributes()[static_cast<std::size_t>(i)];
+    const auto& attribute = attributes[static_cast<std::size_t>(i)];
     inOrder += attribute.first == "A" + std::to_string(i) && attribute.second.integer == kCount + i;
   }
   EXPECT_EQ(inOrder, kCount);
