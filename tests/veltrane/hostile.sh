@@ -2,8 +2,8 @@
 # Hostile files and hostile surroundings for the veltrane command, which the CMake runner
 # cannot set up: files too large to keep in the tree (generated here), pipes and devices
 # as input, a file-size limit, links and a foreign owner as output, concurrent writes,
-# and a terminal for the progress line. Each case checks the exit code, the one line on
-# stderr, and what is on disk afterwards.
+# a terminal for the progress line, memory running out. Each case checks the exit code,
+# the one line on stderr, and what is on disk afterwards.
 #
 # Usage: hostile.sh VELTRANE SOURCE_DIR SCRATCH [STEP_FILE]
 set -u
@@ -452,6 +452,69 @@ done
 "$veltrane" tree --depth 8 -f chain12.json >depth-8.out 2>&1
 run depth-08 0 "" "$veltrane" tree --depth 08 -f chain12.json
 cmp -s depth-08.out depth-8.out || fail "depth-08: not the tree of --depth 8"
+
+# --- Memory running out ------------------------------------------------------------
+# While veltrane sets up and reads its command line and tells its version or a fault of
+# the line. The library of VELTRANE_ALLOCATION_FAULT (AllocationFault.cpp, glibc, given
+# where the build has it), loaded first, makes the k-th allocation of main throw
+# std::bad_alloc, once or from then on. Each run ends as the run without the fault does,
+# or as a failure: exit code 2, one line "veltrane: error: ..." that says out of memory,
+# and on stdout at most the start of the answer; never std::terminate or a signal.
+preload=${VELTRANE_ALLOCATION_FAULT:-}
+
+# sweep NAME MODE ARGS...: MODE "once" fails the k-th allocation alone, "on" every one
+# from the k-th. k steps over the allocations of a run without the fault: every 16th of
+# the setup, which adds each command's options one after the other, and each of the last
+# 48, where the line is read and what it gives is told.
+sweep() {
+  local name=$1 mode=$2
+  shift 2
+  "$veltrane" "$@" >"$name.want.out" 2>"$name.want.err"
+  local want=$?
+  local calls
+  calls=$(VELTRANE_COUNT_NEW=1 LD_PRELOAD=$preload "$veltrane" "$@" 2>&1 >/dev/null |
+    sed -n 's/^allocations in main: //p')
+  if [ -z "$calls" ] || [ "$calls" -le 0 ]; then
+    fail "$name: no allocation was counted (is the library preloaded?)"
+    return
+  fi
+  local on=
+  [ "$mode" = on ] && on=1
+  local k got met=0 wrong=0
+  for ((k = 1; k <= calls; k += (k + 48 < calls ? 16 : 1))); do
+    VELTRANE_FAIL_NEW_AT=$k VELTRANE_FAIL_NEW_ON=$on LD_PRELOAD=$preload \
+      "$veltrane" "$@" >"$name.out" 2>"$name.err"
+    got=$?
+    if [ "$got" = "$want" ] && cmp -s "$name.out" "$name.want.out" &&
+      cmp -s "$name.err" "$name.want.err"; then
+      continue
+    fi
+    if [ "$got" != 2 ] || [ "$(wc -l <"$name.err")" != 1 ] ||
+      ! grep -q '^veltrane: error: out of memory' "$name.err"; then
+      wrong=$((wrong + 1))
+      [ "$wrong" -le 3 ] &&
+        fail "$name: allocation $k ($mode): exit code $got, stderr: $(head -c 300 "$name.err")"
+      continue
+    fi
+    met=$((met + 1))
+    head -c "$(wc -c <"$name.out")" "$name.want.out" | cmp -s - "$name.out" ||
+      fail "$name: allocation $k ($mode): stdout is not the start of the answer"
+  done
+  [ "$wrong" -gt 3 ] && fail "$name: $((wrong - 3)) more allocations ended so"
+  [ "$met" -gt 0 ] || fail "$name: no run ran out of memory"
+}
+
+# A fault of the command line and the version, after an option of veltrane's own (no
+# file is read: the line is at fault first). Not help: CLI11 makes it in a string stream,
+# which takes memory running out for the end of what it writes.
+if [ -n "$preload" ]; then
+  sweep show-needs-id once -f none.json show
+  sweep show-needs-id-on on -f none.json show
+  sweep version once -f none.json --version
+  sweep version-on on -f none.json --version
+else
+  echo "memory running out: not tried (no allocation fault library in this build)"
+fi
 
 if [ "$failures" != 0 ]; then
   echo "$failures hostile cases failed"

@@ -296,8 +296,9 @@ std::string CommandOf(const CLI::App& app, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.empty() || arg[0] != '-') return arg;
-    const CLI::Option* option = app.get_option_no_throw(arg);
-    if (option && option->get_items_expected_max() > 0) ++i;  // its value
+    // Looked up option by option: CLI11's lookup is noexcept, but copies what it compares.
+    for (const CLI::Option* option : app.get_options())
+      if (option->check_name(arg) && option->get_items_expected_max() > 0) ++i;  // its value
   }
   return std::string();
 }
