@@ -6,121 +6,122 @@
 #include "KORIPrdIterator.h"
 #include "KORIPrdObject.h"
 #include "KORIPrdProductChildren.h"
+#include "VeltraneAsk.h"
 
 namespace {
 
 using Operation = HRESULT (KORIPrdObject::*)(KORBaseUnknown*&, const IID&);
+using Flag = KORBoolean (KORIPrdObject::*)();
 
-VeltraneAnswer Ask(KORBaseUnknown* object, Operation operation) {
+VeltraneAnswer ObjectOf(KORBaseUnknown* object, Operation operation) {
   VeltraneAnswer answer;
-  KORIPrdObject_var prd(object);
-  if (!prd) return answer;
-  KORHeldRef<KORBaseUnknown> result;
-  answer.code = (prd.Get()->*operation)(result.Out(), IID_KORIPrdObject);
-  answer.object.Attach(result.Detach());
+  answer.code = VeltraneAsk<KORIPrdObject>(object, [&](KORIPrdObject& prd) {
+    KORHeldRef<KORBaseUnknown> result;
+    const HRESULT code = (prd.*operation)(result.Out(), IID_KORIPrdObject);
+    answer.object.Attach(result.Detach());
+    return code;
+  });
   return answer;
 }
 
-// Every item of a lent iterator; the end is a failure or an empty item.
-void Drain(KORIPrdIterator* iterator, VeltraneNavigator::Objects& out) {
-  if (!iterator) return;
+VeltraneBoolean FlagOf(KORBaseUnknown* object, Flag flag) {
+  VeltraneBoolean answer;
+  (void)VeltraneAsk<KORIPrdObject>(object, [&](KORIPrdObject& prd) {
+    answer = {true, (prd.*flag)() != FALSE};
+    return S_OK;
+  });
+  return answer;
+}
+
+// Every item of the iterator that a call handed out (the end is a failure or an empty
+// item), and the call's code.
+HRESULT Drained(HRESULT code, const KORHeldRef<KORIPrdIterator>& iterator,
+                VeltraneNavigator::Objects& out) {
+  if (!iterator) return code;
   KORBaseUnknown_var item;
   while (SUCCEEDED(iterator->Next(item)) && item) {
     out.push_back(item);
     item.Clear();
   }
+  return code;
 }
 
-void FromList(const KORListValKORBaseUnknown_var& list, VeltraneNavigator::Objects& out) {
+// Every item of the list that a call filled, and the call's code.
+HRESULT Listed(HRESULT code, const KORListValKORBaseUnknown_var& list,
+               VeltraneNavigator::Objects& out) {
   for (int i = 1; i <= list.Size(); ++i) out.push_back(list[i]);
+  return code;
 }
 
 }  // namespace
 
 VeltraneAnswer VeltraneNavigator::Father(KORBaseUnknown* object) {
-  return Ask(object, &KORIPrdObject::GetFatherProduct);
+  return ObjectOf(object, &KORIPrdObject::GetFatherProduct);
 }
 
 VeltraneAnswer VeltraneNavigator::Reference(KORBaseUnknown* object) {
-  return Ask(object, &KORIPrdObject::GetReferenceObject);
+  return ObjectOf(object, &KORIPrdObject::GetReferenceObject);
 }
 
 VeltraneAnswer VeltraneNavigator::Root(KORBaseUnknown* object) {
-  return Ask(object, &KORIPrdObject::GetRootFather);
+  return ObjectOf(object, &KORIPrdObject::GetRootFather);
 }
 
 VeltraneBoolean VeltraneNavigator::IsReference(KORBaseUnknown* object) {
-  KORIPrdObject_var prd(object);
-  if (!prd) return {};
-  return {true, prd->IsReference() != FALSE};
+  return FlagOf(object, &KORIPrdObject::IsReference);
 }
 
 VeltraneBoolean VeltraneNavigator::IsRoot(KORBaseUnknown* object) {
-  KORIPrdObject_var prd(object);
-  if (!prd) return {};
-  return {true, prd->IsRoot() != FALSE};
+  return FlagOf(object, &KORIPrdObject::IsRoot);
 }
 
 HRESULT VeltraneNavigator::Instances(KORBaseUnknown* object, Objects& instances) {
-  KORIPrdObject_var prd(object);
-  if (!prd) return E_NOINTERFACE;
-  KORHeldRef<KORIPrdIterator> iterator;
-  const HRESULT code = prd->GetAllInstances(iterator.Out(), IID_KORIPrdObject);
-  Drain(iterator.Get(), instances);
-  return code;
+  return VeltraneAsk<KORIPrdObject>(object, [&](KORIPrdObject& prd) {
+    KORHeldRef<KORIPrdIterator> iterator;
+    return Drained(prd.GetAllInstances(iterator.Out(), IID_KORIPrdObject), iterator, instances);
+  });
 }
 
 HRESULT VeltraneNavigator::Children(KORBaseUnknown* product, Objects& children) {
-  KORIPLMProducts_var products(product);
-  if (!products) return E_NOINTERFACE;
-  KORHeldRef<KORIPrdIterator> iterator;
-  const HRESULT code = products->Iterator(iterator.Out(), IID_KORIPrdObject, 0);
-  Drain(iterator.Get(), children);
-  return code;
+  return VeltraneAsk<KORIPLMProducts>(product, [&](KORIPLMProducts& products) {
+    KORHeldRef<KORIPrdIterator> iterator;
+    return Drained(products.Iterator(iterator.Out(), IID_KORIPrdObject, 0), iterator, children);
+  });
 }
 
 HRESULT VeltraneNavigator::RepInstances(KORBaseUnknown* reference, Objects& repInstances) {
-  KORIPLMRepInstances_var reps(reference);
-  if (!reps) return E_NOINTERFACE;
-  KORHeldRef<KORIPrdIterator> iterator;
-  const HRESULT code = reps->GetRepInstancesIterator(iterator.Out());
-  Drain(iterator.Get(), repInstances);
-  return code;
+  return VeltraneAsk<KORIPLMRepInstances>(reference, [&](KORIPLMRepInstances& reps) {
+    KORHeldRef<KORIPrdIterator> iterator;
+    return Drained(reps.GetRepInstancesIterator(iterator.Out()), iterator, repInstances);
+  });
 }
 
 HRESULT VeltraneNavigator::ChildCount(KORBaseUnknown* product, int& count) {
-  KORIPLMProducts_var products(product);
-  if (!products) return E_NOINTERFACE;
-  return products->Count(count);
+  return VeltraneAsk<KORIPLMProducts>(
+      product, [&](KORIPLMProducts& products) { return products.Count(count); });
 }
 
 HRESULT VeltraneNavigator::ChildrenReferences(KORBaseUnknown* product, Objects& references) {
-  KORIPrdProductChildren_var children(product);
-  if (!children) return E_NOINTERFACE;
-  KORListValKORBaseUnknown_var list;
-  const HRESULT code = children->GetAllChildrenReferences(list);
-  FromList(list, references);
-  return code;
+  return VeltraneAsk<KORIPrdProductChildren>(product, [&](KORIPrdProductChildren& children) {
+    KORListValKORBaseUnknown_var list;
+    return Listed(children.GetAllChildrenReferences(list), list, references);
+  });
 }
 
 HRESULT VeltraneNavigator::FirstInstances(KORBaseUnknown* product, Objects& instances) {
-  KORIPrdProductChildren_var children(product);
-  if (!children) return E_NOINTERFACE;
-  KORListValKORBaseUnknown_var list;
-  const HRESULT code = children->GetAllChildrenFirstInstances(list);
-  FromList(list, instances);
-  return code;
+  return VeltraneAsk<KORIPrdProductChildren>(product, [&](KORIPrdProductChildren& children) {
+    KORListValKORBaseUnknown_var list;
+    return Listed(children.GetAllChildrenFirstInstances(list), list, instances);
+  });
 }
 
 HRESULT VeltraneNavigator::Position(KORBaseUnknown* instance, KORMathTransformation& position) {
-  KORIPLMNavEntityPosition_var entity(instance);
-  if (!entity) return E_NOINTERFACE;
-  return entity->GetPosition(position);
+  return VeltraneAsk<KORIPLMNavEntityPosition>(
+      instance, [&](KORIPLMNavEntityPosition& entity) { return entity.GetPosition(position); });
 }
 
 HRESULT VeltraneNavigator::AbsolutePosition(KORBaseUnknown* instance,
                                             KORMathTransformation& position) {
-  KORIPLMNavEntityPosition_var entity(instance);
-  if (!entity) return E_NOINTERFACE;
-  return entity->GetAbsPosition(position);
+  return VeltraneAsk<KORIPLMNavEntityPosition>(
+      instance, [&](KORIPLMNavEntityPosition& entity) { return entity.GetAbsPosition(position); });
 }

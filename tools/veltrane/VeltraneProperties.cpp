@@ -5,25 +5,28 @@
 #include "KORIParmPublisher.h"
 #include "KORIPsiPLMProperties.h"
 #include "KORKweInstanceAdapter.h"
+#include "VeltraneAsk.h"
 
 KORPSValue VeltraneProperties::FromValue(const KORIValue& value) {
   return KORGlobalFunctions::ValueOf(value);
 }
 
 HRESULT VeltraneProperties::Read(KORBaseUnknown* object, Values& values) {
-  KORIParmPublisher_var publisher(object);
-  // The knowledgeware instance is the host's own base class behind the publisher.
-  const auto* kwe = dynamic_cast<const KORKweInstanceAdapter*>(publisher.Get());
-  KORIInstance_var instance(object);
-  if (!kwe || !instance) return E_NOINTERFACE;
-  KORListValKORUnicodeString names;
-  const HRESULT code = kwe->List(names);
-  if (FAILED(code)) return code;
-  for (int i = 1; i <= names.Size(); ++i) {
-    KORIValue_var value(KORAttach, instance->GetAttributeValue(names[i]));
-    if (value.Get()) values.emplace_back(names[i].Text(), FromValue(*value.Get()));
-  }
-  return S_OK;
+  return VeltraneAsk<KORIParmPublisher>(object, [&](KORIParmPublisher& publisher) -> HRESULT {
+    // The knowledgeware instance is the host's own base class behind the publisher.
+    const auto* kwe = dynamic_cast<const KORKweInstanceAdapter*>(&publisher);
+    if (!kwe) return E_NOINTERFACE;
+    return VeltraneAsk<KORIInstance>(object, [&](KORIInstance& instance) -> HRESULT {
+      KORListValKORUnicodeString names;
+      const HRESULT code = kwe->List(names);
+      if (FAILED(code)) return code;
+      for (int i = 1; i <= names.Size(); ++i) {
+        KORIValue_var value(KORAttach, instance.GetAttributeValue(names[i]));
+        if (value.Get()) values.emplace_back(names[i].Text(), FromValue(*value.Get()));
+      }
+      return S_OK;
+    });
+  });
 }
 
 HRESULT VeltraneProperties::Write(KORBaseUnknown* object, const std::string& name,
@@ -31,7 +34,7 @@ HRESULT VeltraneProperties::Write(KORBaseUnknown* object, const std::string& nam
   const KORIValue_var written = KORGlobalFunctions::NewValue(value);
   KORIPsiPLMProperties_var sheet(object);
   if (sheet.Get()) return sheet->SetValue(KORString(name.c_str()), written.Get(), nullptr);
-  KORIInstance_var instance(object);
-  if (!instance) return E_NOINTERFACE;
-  return instance->SetAttributeValue(KORUnicodeString(name), written);
+  return VeltraneAsk<KORIInstance>(object, [&](KORIInstance& instance) {
+    return instance.SetAttributeValue(KORUnicodeString(name), written);
+  });
 }
