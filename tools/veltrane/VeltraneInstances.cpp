@@ -15,9 +15,7 @@ void VeltraneInstances(const VeltraneWorkspace& workspace, bool json, std::ostre
   VeltraneNavigator::Objects instances;
   const HRESULT code = VeltraneNavigator::FirstInstances(root, instances);
   if (FAILED(code))
-    throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(workspace.RootId()) +
-                                                     ": GetAllChildrenFirstInstances answered " +
-                                                     VeltraneFormat::Code(code));
+    throw VeltraneError::Refused(workspace.RootId(), "GetAllChildrenFirstInstances", code);
   struct Row {
     std::string id, name, father, reference;
   };

@@ -1,5 +1,7 @@
 #include "VeltraneNavigator.h"
 
+#include <utility>
+
 #include "KORIPLMNavEntityPosition.h"
 #include "KORIPLMProducts.h"
 #include "KORIPLMRepInstances.h"
@@ -7,6 +9,8 @@
 #include "KORIPrdObject.h"
 #include "KORIPrdProductChildren.h"
 #include "VeltraneAsk.h"
+#include "VeltraneError.h"
+#include "VeltraneFormat.h"
 
 namespace {
 
@@ -124,4 +128,19 @@ HRESULT VeltraneNavigator::AbsolutePosition(KORBaseUnknown* instance,
                                             KORMathTransformation& position) {
   return VeltraneAsk<KORIPLMNavEntityPosition>(
       instance, [&](KORIPLMNavEntityPosition& entity) { return entity.GetAbsPosition(position); });
+}
+
+KORBaseUnknown_var VeltraneNavigator::ReferenceOf(KORBaseUnknown* instance) {
+  VeltraneAnswer reference = Reference(instance);
+  if (FAILED(reference.code) || !reference.object)
+    throw VeltraneError::Refused(VeltraneFormat::Id(instance), "GetReferenceObject",
+                                 reference.code);
+  return std::move(reference.object);
+}
+
+KORMathTransformation VeltraneNavigator::PositionOf(KORBaseUnknown* instance) {
+  KORMathTransformation position;
+  const HRESULT code = Position(instance, position);
+  if (FAILED(code)) throw VeltraneError::Refused(VeltraneFormat::Id(instance), "GetPosition", code);
+  return position;
 }

@@ -5,7 +5,8 @@
 // under a reference. Nothing here reads the session directly.
 //
 // Objects are handed back in handles that hold one reference each; arguments are lent.
-// Stateless; each call runs on the caller's thread.
+// An answer's code says what the adapter answered, except where a function says it
+// throws. Stateless; each call runs on the caller's thread.
 #pragma once
 
 #include <vector>
@@ -54,4 +55,10 @@ class VeltraneNavigator {
   // position (GetAbsPosition).
   static HRESULT Position(KORBaseUnknown* instance, KORMathTransformation& position);
   static HRESULT AbsolutePosition(KORBaseUnknown* instance, KORMathTransformation& position);
+
+  // What a walk of the structure cannot go on without: the reference that an instance
+  // (or a representation instance) instantiates, and an instance's position. Throw
+  // VeltraneError (failure) naming the object and the operation refused.
+  static KORBaseUnknown_var ReferenceOf(KORBaseUnknown* instance);
+  static KORMathTransformation PositionOf(KORBaseUnknown* instance);
 };

@@ -13,16 +13,6 @@ namespace {
   throw VeltraneError(VeltraneError::kBadInput, what);
 }
 
-KORMathTransformation Position(KORBaseUnknown* instance) {
-  KORMathTransformation position;
-  const HRESULT code = VeltraneNavigator::Position(instance, position);
-  if (FAILED(code))
-    throw VeltraneError(VeltraneError::kFailure,
-                        VeltraneFormat::Quoted(VeltraneFormat::Id(instance)) +
-                            ": GetPosition answered " + VeltraneFormat::Code(code));
-  return position;
-}
-
 // Text in double quotes for a message, at most an excerpt long, with its whole length
 // when cut (as PSText::Quoted does, but with its backslashes as they stand).
 std::string InQuotes(const std::string& text) {
@@ -92,11 +82,7 @@ VeltraneOccurrence::Instances VeltraneOccurrence::Resolve(const VeltraneWorkspac
     const KORPSObject* psObject = KORPSObject::Of(object);
     if (!psObject || psObject->Kind() != KORPSKind::Instance)
       Bad(VeltraneFormat::Quoted(id) + " is no instance: an occurrence path names instances");
-    const VeltraneAnswer reference = VeltraneNavigator::Reference(object);
-    if (FAILED(reference.code) || !reference.object)
-      throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(id) +
-                                                       ": GetReferenceObject answered " +
-                                                       VeltraneFormat::Code(reference.code));
+    const KORBaseUnknown_var reference = VeltraneNavigator::ReferenceOf(object);
     const VeltraneAnswer parent = VeltraneNavigator::Father(object);
     if (FAILED(parent.code) || VeltraneFormat::Id(parent.object) != father) {
       std::string what =
@@ -112,7 +98,7 @@ VeltraneOccurrence::Instances VeltraneOccurrence::Resolve(const VeltraneWorkspac
       Bad(what);
     }
     instances.emplace_back(object);
-    father = VeltraneFormat::Id(reference.object);
+    father = VeltraneFormat::Id(reference);
   }
   return instances;
 }
@@ -134,13 +120,14 @@ std::string VeltraneOccurrence::Text(const VeltraneProductGraph::Path& path) {
 
 KORMathTransformation VeltraneOccurrence::Absolute(const Instances& instances) {
   KORMathTransformation absolute;
-  for (const KORBaseUnknown_var& instance : instances) absolute = absolute * Position(instance);
+  for (const KORBaseUnknown_var& instance : instances)
+    absolute = absolute * VeltraneNavigator::PositionOf(instance);
   return absolute;
 }
 
 KORMathTransformation VeltraneOccurrence::Absolute(const VeltraneProductGraph::Path& path) {
   KORMathTransformation absolute;
   for (const VeltraneProductGraph::Child* child : path)
-    absolute = absolute * Position(child->instance);
+    absolute = absolute * VeltraneNavigator::PositionOf(child->instance);
   return absolute;
 }

@@ -11,11 +11,6 @@
 
 namespace {
 
-[[noreturn]] void Refused(const std::string& id, const char* operation, HRESULT code) {
-  throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(id) + ": " + operation +
-                                                   " answered " + VeltraneFormat::Code(code));
-}
-
 // Adds what count occurrences write of extent, whose lines stand below occurrences whose
 // paths' steps add steps bytes to each line in all.
 void AddWritten(VeltraneProductGraph::Extent& total, std::uint64_t count, std::uint64_t steps,
@@ -43,11 +38,17 @@ std::uint64_t VeltraneProductGraph::Product(std::uint64_t a, std::uint64_t b) {
 }
 
 VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
+  AddNodes(root);
+  for (Node& node : _nodes) AddChildren(node);
+  OrderNodes();
+  CountOccurrences();
+}
+
+void VeltraneProductGraph::AddNodes(KORBaseUnknown* root) {
   const std::string rootId = VeltraneFormat::Id(root);
   VeltraneNavigator::Objects below;
-  HRESULT code = VeltraneNavigator::ChildrenReferences(root, below);
-  if (FAILED(code)) Refused(rootId, "GetAllChildrenReferences", code);
-
+  const HRESULT code = VeltraneNavigator::ChildrenReferences(root, below);
+  if (FAILED(code)) throw VeltraneError::Refused(rootId, "GetAllChildrenReferences", code);
   std::vector<Node> nodes(1);
   nodes[0].reference = root;
   nodes[0].id = rootId;
@@ -65,37 +66,36 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
             [](const Node& a, const Node& b) { return PSIdOrder::Less(a.id, b.id); });
   _nodes = std::move(nodes);
   for (std::size_t i = 0; i < _nodes.size(); ++i) _index[_nodes[i].id] = i;
+}
 
-  for (Node& node : _nodes) {
-    VeltraneNavigator::Objects all;
-    code = VeltraneNavigator::Instances(node.reference, all);
-    if (FAILED(code)) Refused(node.id, "GetAllInstances", code);
-    node.instances = static_cast<int>(all.size());
-    VeltraneNavigator::Objects children;
-    code = VeltraneNavigator::Children(node.reference, children);
-    if (FAILED(code)) Refused(node.id, "KORIPLMProducts::Iterator", code);
-    std::unordered_map<std::string, std::size_t> useOf;  // position in node.uses
-    for (const KORBaseUnknown_var& instance : children) {
-      VeltraneAnswer reference = VeltraneNavigator::Reference(instance);
-      if (FAILED(reference.code) || !reference.object)
-        Refused(VeltraneFormat::Id(instance), "GetReferenceObject", reference.code);
-      const std::string id = VeltraneFormat::Id(reference.object);
-      auto [use, added] = useOf.emplace(id, node.uses.size());
-      if (added)
-        node.uses.emplace_back(id, 1);
-      else
-        ++node.uses[use->second].second;
-      Child& child = node.children.emplace_back();
-      child.instance = instance;
-      child.id = VeltraneFormat::Id(instance);
-      auto found = _index.find(id);
-      if (found != _index.end()) child.node = found->second;  // else not reported: a leaf
-    }
-    std::sort(node.children.begin(), node.children.end(),
-              [](const Child& a, const Child& b) { return PSIdOrder::Less(a.id, b.id); });
-    for (Child& child : node.children) child.index = _childCount++;
+void VeltraneProductGraph::AddChildren(Node& node) {
+  VeltraneNavigator::Objects all;
+  HRESULT code = VeltraneNavigator::Instances(node.reference, all);
+  if (FAILED(code)) throw VeltraneError::Refused(node.id, "GetAllInstances", code);
+  node.instances = static_cast<int>(all.size());
+  VeltraneNavigator::Objects children;
+  code = VeltraneNavigator::Children(node.reference, children);
+  if (FAILED(code)) throw VeltraneError::Refused(node.id, "KORIPLMProducts::Iterator", code);
+  std::unordered_map<std::string, std::size_t> useOf;  // position in node.uses
+  for (const KORBaseUnknown_var& instance : children) {
+    const std::string id = VeltraneFormat::Id(VeltraneNavigator::ReferenceOf(instance));
+    auto [use, added] = useOf.emplace(id, node.uses.size());
+    if (added)
+      node.uses.emplace_back(id, 1);
+    else
+      ++node.uses[use->second].second;
+    Child& child = node.children.emplace_back();
+    child.instance = instance;
+    child.id = VeltraneFormat::Id(instance);
+    auto found = _index.find(id);
+    if (found != _index.end()) child.node = found->second;  // else not reported: a leaf
   }
+  std::sort(node.children.begin(), node.children.end(),
+            [](const Child& a, const Child& b) { return PSIdOrder::Less(a.id, b.id); });
+  for (Child& child : node.children) child.index = _childCount++;
+}
 
+void VeltraneProductGraph::OrderNodes() {
   // A post-order of an iterative depth-first walk; the graph has no cycle.
   std::vector<bool> seen(_nodes.size(), false);
   std::vector<std::pair<std::size_t, std::size_t>> stack{{0, 0}};
@@ -113,6 +113,9 @@ VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
       stack.emplace_back(child, 0);
     }
   }
+}
+
+void VeltraneProductGraph::CountOccurrences() {
   // Heights flow up, occurrences down (in reverse post-order, a topological order).
   for (std::size_t node : _postOrder)
     for (const Child& child : _nodes[node].children)

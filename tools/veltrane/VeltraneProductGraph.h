@@ -100,6 +100,13 @@ class VeltraneProductGraph {
                         const std::function<std::uint64_t(const Child&)>& step) const;
 
  private:
+  // The steps of the constructor: the root and the references below it, ordered, and
+  // their index; the instances directly under a node's reference; the post-order; the
+  // heights and occurrences of every node.
+  void AddNodes(KORBaseUnknown* root);
+  void AddChildren(Node& node);
+  void OrderNodes();
+  void CountOccurrences();
   // Whether each child matches, by its index.
   std::vector<char> Hits(const Matches& matches) const;
 

@@ -179,8 +179,6 @@ void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std:
   const HRESULT code =
       VeltraneProperties::Write(object, attribute, Parse(value, wanted, id, attribute));
   if (FAILED(code))
-    throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(id) + ": writing " +
-                                                     VeltraneFormat::Quoted(attribute) +
-                                                     " answered " + VeltraneFormat::Code(code));
+    throw VeltraneError::Refused(id, "writing " + VeltraneFormat::Quoted(attribute), code);
   VeltraneSave(workspace, output);
 }

@@ -19,10 +19,7 @@ void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& o
     if (node.children.empty()) ++leaves;
     VeltraneNavigator::Objects reps;
     const HRESULT code = VeltraneNavigator::RepInstances(node.reference, reps);
-    if (FAILED(code))
-      throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(node.id) +
-                                                       ": GetRepInstancesIterator answered " +
-                                                       VeltraneFormat::Code(code));
+    if (FAILED(code)) throw VeltraneError::Refused(node.id, "GetRepInstancesIterator", code);
     representations += reps.size();
     for (const KORBaseUnknown_var& rep : reps) {
       const VeltraneAnswer reference = VeltraneNavigator::Reference(rep);
