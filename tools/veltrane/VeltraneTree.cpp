@@ -29,25 +29,16 @@ struct Level {
   KORMathTransformation absolute;  // of that occurrence
 };
 
-[[noreturn]] void Refused(const KORBaseUnknown* object, const char* operation, HRESULT code) {
-  throw VeltraneError(VeltraneError::kFailure, VeltraneFormat::Quoted(VeltraneFormat::Id(object)) +
-                                                   ": " + operation + " answered " +
-                                                   VeltraneFormat::Code(code));
-}
-
 // The representation instances under a reference, each with its representation.
 std::vector<std::pair<KORBaseUnknown_var, KORBaseUnknown_var>> RepresentationsOf(
     KORBaseUnknown* reference) {
   VeltraneNavigator::Objects reps;
-  HRESULT code = VeltraneNavigator::RepInstances(reference, reps);
-  if (FAILED(code)) Refused(reference, "GetRepInstancesIterator", code);
+  const HRESULT code = VeltraneNavigator::RepInstances(reference, reps);
+  if (FAILED(code))
+    throw VeltraneError::Refused(VeltraneFormat::Id(reference), "GetRepInstancesIterator", code);
   std::vector<std::pair<KORBaseUnknown_var, KORBaseUnknown_var>> found;
-  for (const KORBaseUnknown_var& rep : reps) {
-    VeltraneAnswer representation = VeltraneNavigator::Reference(rep);
-    if (FAILED(representation.code) || !representation.object)
-      Refused(rep, "GetReferenceObject", representation.code);
-    found.emplace_back(rep, representation.object);
-  }
+  for (const KORBaseUnknown_var& rep : reps)
+    found.emplace_back(rep, VeltraneNavigator::ReferenceOf(rep));
   return found;
 }
 
@@ -121,15 +112,9 @@ VeltraneProductGraph::Extent Measured(const VeltraneWorkspace& workspace,
 
   VeltraneProductGraph::Measure measure;
   measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
-    KORBaseUnknown_var reference;
-    if (child.node != VeltraneProductGraph::npos) {
-      reference = nodes[child.node].reference;
-    } else {
-      const VeltraneAnswer answer = VeltraneNavigator::Reference(child.instance);
-      if (FAILED(answer.code) || !answer.object)
-        Refused(child.instance, "GetReferenceObject", answer.code);
-      reference = answer.object;
-    }
+    const KORBaseUnknown_var reference = child.node != VeltraneProductGraph::npos
+                                             ? nodes[child.node].reference
+                                             : VeltraneNavigator::ReferenceOf(child.instance);
     if (!json) return {1, 2 + InstanceLine(child.instance, reference, shortest, unit).size() + 1};
     return {1,
             VeltraneProductGraph::Sum(prefixSteps, instanceItem + more(child.id) + more(child.id) +
@@ -177,13 +162,9 @@ class TreeWriter {
       if (!_json) _out << VeltraneFormat::Label(top) << "\n";
     } else {
       KORBaseUnknown* last = instances.back();
-      const VeltraneAnswer answer = VeltraneNavigator::Reference(last);
-      if (FAILED(answer.code) || !answer.object) Refused(last, "GetReferenceObject", answer.code);
-      _held = answer.object;
+      _held = VeltraneNavigator::ReferenceOf(last);
       reference = _held;
-      KORMathTransformation position;
-      const HRESULT code = VeltraneNavigator::Position(last, position);
-      if (FAILED(code)) Refused(last, "GetPosition", code);
+      const KORMathTransformation position = VeltraneNavigator::PositionOf(last);
       start.absolute = VeltraneOccurrence::Absolute(instances);
       Instance(last, reference, position, start.absolute);
     }
@@ -207,20 +188,16 @@ class TreeWriter {
         continue;
       }
       const KORBaseUnknown_var instance = level.children[level.next++];
-      VeltraneAnswer reference = VeltraneNavigator::Reference(instance);
-      if (FAILED(reference.code) || !reference.object)
-        Refused(instance, "GetReferenceObject", reference.code);
-      KORMathTransformation position;
-      const HRESULT code = VeltraneNavigator::Position(instance, position);
-      if (FAILED(code)) Refused(instance, "GetPosition", code);
+      const KORBaseUnknown_var reference = VeltraneNavigator::ReferenceOf(instance);
+      const KORMathTransformation position = VeltraneNavigator::PositionOf(instance);
 
       Level below;
       below.depth = level.depth + 1;
       below.absolute = level.absolute * position;
       _path.push_back(VeltraneFormat::Id(instance));
-      Instance(instance, reference.object, position, below.absolute);
-      Representations(reference.object, below);
-      if (below.depth < _depth) ChildrenOf(reference.object, below);
+      Instance(instance, reference, position, below.absolute);
+      Representations(reference, below);
+      if (below.depth < _depth) ChildrenOf(reference, below);
       stack.push_back(std::move(below));  // level is not used past this point
     }
   }
@@ -239,7 +216,9 @@ class TreeWriter {
 
   void ChildrenOf(KORBaseUnknown* reference, Level& level) {
     const HRESULT code = VeltraneNavigator::Children(reference, level.children);
-    if (FAILED(code)) Refused(reference, "KORIPLMProducts::Iterator", code);
+    if (FAILED(code))
+      throw VeltraneError::Refused(VeltraneFormat::Id(reference), "KORIPLMProducts::Iterator",
+                                   code);
   }
 
   // The representations under a reference, as leaves of the occurrence that stands for
@@ -270,78 +249,93 @@ class TreeWriter {
   KORBaseUnknown_var _held;
 };
 
+// Where the tree starts: a reference (the root unless FROM names one), or the occurrence
+// of instances (then top is the root).
+struct Start {
+  KORBaseUnknown* top = nullptr;
+  VeltraneOccurrence::Instances instances;
+};
+
+Start StartOf(const VeltraneWorkspace& workspace, const std::optional<std::string>& from) {
+  Start start;
+  start.top = workspace.Root();
+  if (!from) return start;
+  // Given and empty, it names nothing; only leaving it out means the root.
+  if (from->empty())
+    throw VeltraneError(VeltraneError::kBadInput,
+                        "FROM: the start of the tree is empty; give a reference's id or an "
+                        "occurrence path from the root, or leave FROM out for the whole tree");
+  // One step may name a reference; a path of instances otherwise.
+  const std::vector<std::string> ids = VeltraneOccurrence::Ids(*from);
+  KORBaseUnknown* object = ids.size() == 1 ? workspace.Find(ids[0]) : nullptr;
+  const KORPSObject* psObject = KORPSObject::Of(object);
+  if (psObject && psObject->Kind() == KORPSKind::Reference)
+    start.top = object;
+  else
+    start.instances = VeltraneOccurrence::Resolve(workspace, ids);
+  return start;
+}
+
+// The bytes of the line (or the JSON item) of the occurrence of instances, exactly as it
+// is written; reference is the one its last instance instantiates, prefix their ids.
+std::uint64_t OccurrenceBytes(const VeltraneWorkspace& workspace,
+                              const VeltraneOccurrence::Instances& instances,
+                              KORBaseUnknown* reference, const std::vector<std::string>& prefix,
+                              bool json) {
+  KORBaseUnknown* last = instances.back();
+  const KORMathTransformation position = VeltraneNavigator::PositionOf(last);
+  const KORMathTransformation absolute = VeltraneOccurrence::Absolute(instances);
+  if (!json) return InstanceLine(last, reference, absolute, workspace.LengthUnit()).size() + 1;
+  return VeltraneJsonStream::Added(
+      InstanceItem(prefix, prefix.back(), VeltraneFormat::Name(last), VeltraneFormat::Id(reference),
+                   VeltraneFormat::Name(reference), position, absolute));
+}
+
+// Refuses a tree of more occurrences or bytes than options allow, as the walk would
+// write them, measured on the graph below the start before anything is written.
+void CheckBounds(const VeltraneWorkspace& workspace, const Start& start,
+                 const VeltraneTreeOptions& options, bool json) {
+  KORBaseUnknown_var below = start.top;
+  std::vector<std::string> prefix;
+  std::uint64_t count = 0, bytes = 0;
+  if (start.instances.empty()) {
+    if (!json) bytes = VeltraneFormat::Label(start.top).size() + 1;
+  } else {
+    below = VeltraneNavigator::ReferenceOf(start.instances.back());
+    for (const KORBaseUnknown_var& instance : start.instances)
+      prefix.push_back(VeltraneFormat::Id(instance));
+    count = 1;  // the occurrence it starts from
+    bytes = OccurrenceBytes(workspace, start.instances, below, prefix, json);
+  }
+  const VeltraneProductGraph graph(below);
+  count = VeltraneProductGraph::Sum(count, graph.Occurrences(options.depth));
+  if (count > kVeltraneOccurrenceBound)
+    throw VeltraneError(VeltraneError::kBadInput,
+                        "the tree has " + VeltraneFormat::Count(count) +
+                            " occurrences, more than " + std::to_string(kVeltraneOccurrenceBound) +
+                            " (the most that tree writes unless given --all); give --depth N, "
+                            "or a part of the tree: tree ID or tree PATH");
+  const VeltraneProductGraph::Extent written =
+      Measured(workspace, graph, json, prefix, options.depth);
+  bytes = VeltraneProductGraph::Sum(bytes, written.bytes);
+  if (json)
+    bytes = VeltraneJsonStream::Total(
+        Head(workspace, start.top, prefix), "occurrences",
+        VeltraneProductGraph::Sum(written.lines, prefix.empty() ? 0 : 1), bytes);
+  if (bytes > options.bytes)
+    throw VeltraneError(VeltraneError::kBadInput,
+                        "the tree would write at least " + VeltraneFormat::Bytes(bytes) +
+                            " in its " + std::to_string(count) + " occurrences, more than " +
+                            VeltraneFormat::Bytes(options.bytes, false) +
+                            " (the most that tree writes unless given --all); give --depth N, "
+                            "or a part of the tree: tree ID or tree PATH");
+}
+
 }  // namespace
 
 void VeltraneTree(const VeltraneWorkspace& workspace, const VeltraneTreeOptions& options, bool json,
                   std::ostream& out) {
-  KORBaseUnknown* top = workspace.Root();
-  VeltraneOccurrence::Instances instances;
-  if (options.from) {
-    // Given and empty, it names nothing; only leaving it out means the root.
-    if (options.from->empty())
-      throw VeltraneError(VeltraneError::kBadInput,
-                          "FROM: the start of the tree is empty; give a reference's id or an "
-                          "occurrence path from the root, or leave FROM out for the whole tree");
-    // One step may name a reference; a path of instances otherwise.
-    const std::vector<std::string> ids = VeltraneOccurrence::Ids(*options.from);
-    KORBaseUnknown* object = ids.size() == 1 ? workspace.Find(ids[0]) : nullptr;
-    const KORPSObject* psObject = KORPSObject::Of(object);
-    if (psObject && psObject->Kind() == KORPSKind::Reference)
-      top = object;
-    else
-      instances = VeltraneOccurrence::Resolve(workspace, ids);
-  }
-  if (!options.all) {
-    // The occurrences of instances that the walk would write, and its bytes, measured on
-    // the graph.
-    KORBaseUnknown_var below = top;
-    std::vector<std::string> prefix;
-    std::uint64_t count = 0, bytes = 0;
-    if (instances.empty()) {
-      if (!json) bytes = VeltraneFormat::Label(top).size() + 1;
-    } else {
-      KORBaseUnknown* last = instances.back();
-      const VeltraneAnswer reference = VeltraneNavigator::Reference(last);
-      if (FAILED(reference.code) || !reference.object)
-        Refused(last, "GetReferenceObject", reference.code);
-      below = reference.object;
-      for (const KORBaseUnknown_var& instance : instances)
-        prefix.push_back(VeltraneFormat::Id(instance));
-      // The occurrence it starts from, exactly as it is written.
-      count = 1;
-      KORMathTransformation position;
-      const HRESULT code = VeltraneNavigator::Position(last, position);
-      if (FAILED(code)) Refused(last, "GetPosition", code);
-      const KORMathTransformation absolute = VeltraneOccurrence::Absolute(instances);
-      bytes = json
-                  ? VeltraneJsonStream::Added(InstanceItem(
-                        prefix, prefix.back(), VeltraneFormat::Name(last),
-                        VeltraneFormat::Id(below), VeltraneFormat::Name(below), position, absolute))
-                  : InstanceLine(last, below, absolute, workspace.LengthUnit()).size() + 1;
-    }
-    const VeltraneProductGraph graph(below);
-    count = VeltraneProductGraph::Sum(count, graph.Occurrences(options.depth));
-    if (count > kVeltraneOccurrenceBound)
-      throw VeltraneError(VeltraneError::kBadInput,
-                          "the tree has " + VeltraneFormat::Count(count) +
-                              " occurrences, more than " +
-                              std::to_string(kVeltraneOccurrenceBound) +
-                              " (the most that tree writes unless given --all); give --depth N, "
-                              "or a part of the tree: tree ID or tree PATH");
-    const VeltraneProductGraph::Extent written =
-        Measured(workspace, graph, json, prefix, options.depth);
-    bytes = VeltraneProductGraph::Sum(bytes, written.bytes);
-    if (json)
-      bytes = VeltraneJsonStream::Total(
-          Head(workspace, top, prefix), "occurrences",
-          VeltraneProductGraph::Sum(written.lines, prefix.empty() ? 0 : 1), bytes);
-    if (bytes > options.bytes)
-      throw VeltraneError(VeltraneError::kBadInput,
-                          "the tree would write at least " + VeltraneFormat::Bytes(bytes) +
-                              " in its " + std::to_string(count) + " occurrences, more than " +
-                              VeltraneFormat::Bytes(options.bytes, false) +
-                              " (the most that tree writes unless given --all); give --depth N, "
-                              "or a part of the tree: tree ID or tree PATH");
-  }
-  TreeWriter(workspace, json, out).Run(top, instances, options.depth);
+  const Start start = StartOf(workspace, options.from);
+  if (!options.all) CheckBounds(workspace, start, options, json);
+  TreeWriter(workspace, json, out).Run(start.top, start.instances, options.depth);
 }
