@@ -5,6 +5,8 @@
 // expanded tree. Past the bound of occurrences or of bytes, measured on the graph too,
 // it says how many or how much there would be instead, unless asked for all.
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
@@ -38,89 +40,116 @@ bool Holds(KORBaseUnknown* object, const Condition& condition) {
   return false;
 }
 
-}  // namespace
-
-void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions& options, bool json,
-                  std::ostream& out) {
+// The NAME=VALUE conditions of --attr; bad input names one that is none.
+std::vector<Condition> ConditionsOf(const std::vector<std::string>& attributes) {
   std::vector<Condition> conditions;
-  for (const std::string& text : options.attributes) {
+  for (const std::string& text : attributes) {
     const std::string::size_type equals = text.find('=');
     if (equals == std::string::npos || equals == 0)
       throw VeltraneError(VeltraneError::kBadInput,
                           "--attr takes NAME=VALUE, not " + VeltraneFormat::Quoted(text));
     conditions.push_back({text.substr(0, equals), text.substr(equals + 1)});
   }
-  const VeltraneProductGraph graph(workspace.Root());
-  const auto& nodes = graph.Nodes();
-  // What a reference says for every instance of it, asked once per reference.
-  std::vector<std::optional<bool>> referenceMatches(nodes.size());
-  std::vector<std::vector<std::optional<bool>>> referenceHolds(
-      nodes.size(), std::vector<std::optional<bool>>(conditions.size()));
-  const VeltraneProductGraph::Matches matches = [&](const VeltraneProductGraph::Child& child) {
-    const bool known = child.node != VeltraneProductGraph::npos;
-    if (!options.pattern.empty()) {
-      bool found = VeltraneGlob::Match(options.pattern, child.id) ||
-                   VeltraneGlob::Match(options.pattern, VeltraneFormat::Name(child.instance));
-      if (!found && known) {
-        auto& cached = referenceMatches[child.node];
-        if (!cached)
-          cached = VeltraneGlob::Match(options.pattern, nodes[child.node].id) ||
-                   VeltraneGlob::Match(options.pattern, nodes[child.node].name);
-        found = *cached;
-      }
-      if (!found) return false;
-    }
-    for (std::size_t i = 0; i < conditions.size(); ++i) {
-      if (Holds(child.instance, conditions[i])) continue;
-      if (!known) return false;
-      auto& cached = referenceHolds[child.node][i];
-      if (!cached) cached = Holds(nodes[child.node].reference, conditions[i]);
+  return conditions;
+}
+
+// Whether a child of the graph matches the pattern and every condition, by itself or by
+// the reference it instantiates; what a reference says for every instance of it is asked
+// once per reference.
+class Matcher {
+ public:
+  Matcher(const VeltraneProductGraph& graph, const std::string& pattern,
+          std::vector<Condition> conditions)
+      : _nodes(graph.Nodes()),
+        _pattern(pattern),
+        _conditions(std::move(conditions)),
+        _referenceMatches(_nodes.size()),
+        _referenceHolds(_nodes.size(), std::vector<std::optional<bool>>(_conditions.size())) {}
+
+  bool operator()(const VeltraneProductGraph::Child& child) {
+    return MatchesPattern(child) && HoldsConditions(child);
+  }
+
+ private:
+  bool MatchesPattern(const VeltraneProductGraph::Child& child) {
+    if (_pattern.empty()) return true;
+    if (VeltraneGlob::Match(_pattern, child.id) ||
+        VeltraneGlob::Match(_pattern, VeltraneFormat::Name(child.instance)))
+      return true;
+    if (child.node == VeltraneProductGraph::npos) return false;
+    auto& cached = _referenceMatches[child.node];
+    if (!cached)
+      cached = VeltraneGlob::Match(_pattern, _nodes[child.node].id) ||
+               VeltraneGlob::Match(_pattern, _nodes[child.node].name);
+    return *cached;
+  }
+
+  bool HoldsConditions(const VeltraneProductGraph::Child& child) {
+    for (std::size_t i = 0; i < _conditions.size(); ++i) {
+      if (Holds(child.instance, _conditions[i])) continue;
+      if (child.node == VeltraneProductGraph::npos) return false;
+      auto& cached = _referenceHolds[child.node][i];
+      if (!cached) cached = Holds(_nodes[child.node].reference, _conditions[i]);
       if (!*cached) return false;
     }
     return true;
-  };
-
-  // The item of a match, as JSON writes it.
-  auto item = [&](VeltraneJson path, const VeltraneProductGraph::Child& last,
-                  const std::string& name) {
-    VeltraneJson found = {{"path", std::move(path)}, {"instance", last.id}, {"name", name}};
-    if (last.node != VeltraneProductGraph::npos) {
-      found["reference"] = nodes[last.node].id;
-      found["referenceName"] = nodes[last.node].name;
-    }
-    return found;
-  };
-  const VeltraneJson head = {{"root", workspace.RootId()}};
-  if (!options.all) {
-    // Each match's path (a line, or an item) measured on the graph: the steps of a path
-    // add to every match below them.
-    VeltraneProductGraph::Measure measure;
-    measure.step = [&](const VeltraneProductGraph::Child& child) -> std::uint64_t {
-      return json ? VeltraneJsonStream::Element(child.id) : VeltraneOccurrence::StepBytes(child.id);
-    };
-    measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
-      if (!matches(child)) return {};
-      if (!json) return {1, measure.step(child)};
-      return {1, VeltraneJsonStream::Added(item(VeltraneJson::array({child.id}), child,
-                                                VeltraneFormat::Name(child.instance)))};
-    };
-    const VeltraneProductGraph::Extent written = graph.Written(measure);
-    if (written.lines > kVeltraneOccurrenceBound)
-      throw VeltraneError(VeltraneError::kBadInput,
-                          VeltraneFormat::Count(written.lines) + " occurrences match, more than " +
-                              std::to_string(kVeltraneOccurrenceBound) +
-                              " (the most that find writes unless given --all)");
-    const std::uint64_t bytes =
-        json ? VeltraneJsonStream::Total(head, "occurrences", written.lines, written.bytes)
-             : written.bytes;
-    if (bytes > options.bytes)
-      throw VeltraneError(VeltraneError::kBadInput,
-                          "the paths of the " + std::to_string(written.lines) +
-                              " occurrences that match would take at least " +
-                              VeltraneFormat::Bytes(bytes) + ", more than " +
-                              VeltraneFormat::Bytes(options.bytes, false) +
-                              " (the most that find writes unless given --all)");
   }
+
+  const std::vector<VeltraneProductGraph::Node>& _nodes;
+  const std::string& _pattern;
+  const std::vector<Condition> _conditions;
+  std::vector<std::optional<bool>> _referenceMatches;
+  std::vector<std::vector<std::optional<bool>>> _referenceHolds;
+};
+
+// The JSON item of a match whose last instance is last.
+VeltraneJson Item(const VeltraneProductGraph& graph, VeltraneJson path,
+                  const VeltraneProductGraph::Child& last) {
+  VeltraneJson found = {{"path", std::move(path)},
+                        {"instance", last.id},
+                        {"name", VeltraneFormat::Name(last.instance)}};
+  if (last.node != VeltraneProductGraph::npos) {
+    found["reference"] = graph.Nodes()[last.node].id;
+    found["referenceName"] = graph.Nodes()[last.node].name;
+  }
+  return found;
+}
+
+// Refuses more matches, or more bytes of their paths, than options allow: each match's
+// path (a line, or an item) measured on the graph, where the steps of a path add to every
+// match below them.
+void CheckBounds(const VeltraneProductGraph& graph, const VeltraneProductGraph::Matches& matches,
+                 const VeltraneJson& head, const VeltraneFindOptions& options, bool json) {
+  VeltraneProductGraph::Measure measure;
+  measure.step = [&](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+    return json ? VeltraneJsonStream::Element(child.id) : VeltraneOccurrence::StepBytes(child.id);
+  };
+  measure.line = [&](const VeltraneProductGraph::Child& child) -> VeltraneProductGraph::Extent {
+    if (!matches(child)) return {};
+    if (!json) return {1, measure.step(child)};
+    return {1, VeltraneJsonStream::Added(Item(graph, VeltraneJson::array({child.id}), child))};
+  };
+  const VeltraneProductGraph::Extent written = graph.Written(measure);
+  if (written.lines > kVeltraneOccurrenceBound)
+    throw VeltraneError(VeltraneError::kBadInput,
+                        VeltraneFormat::Count(written.lines) + " occurrences match, more than " +
+                            std::to_string(kVeltraneOccurrenceBound) +
+                            " (the most that find writes unless given --all)");
+  const std::uint64_t bytes =
+      json ? VeltraneJsonStream::Total(head, "occurrences", written.lines, written.bytes)
+           : written.bytes;
+  if (bytes > options.bytes)
+    throw VeltraneError(VeltraneError::kBadInput,
+                        "the paths of the " + std::to_string(written.lines) +
+                            " occurrences that match would take at least " +
+                            VeltraneFormat::Bytes(bytes) + ", more than " +
+                            VeltraneFormat::Bytes(options.bytes, false) +
+                            " (the most that find writes unless given --all)");
+}
+
+// Every match's path, in order: a line each, or the items of one JSON answer.
+void WriteMatches(const VeltraneProductGraph& graph, const VeltraneProductGraph::Matches& matches,
+                  const VeltraneJson& head, bool json, std::ostream& out) {
   std::optional<VeltraneJsonStream> stream;
   if (json) stream.emplace(out, head, "occurrences");
   graph.FindMatches(matches, [&](const VeltraneProductGraph::Path& path) {
@@ -130,9 +159,23 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
     }
     VeltraneJson ids = VeltraneJson::array();
     for (const VeltraneProductGraph::Child* child : path) ids.push_back(child->id);
-    const VeltraneProductGraph::Child& last = *path.back();
-    stream->Add(item(std::move(ids), last, VeltraneFormat::Name(last.instance)));
+    stream->Add(Item(graph, std::move(ids), *path.back()));
     return true;
   });
   if (stream) stream->Finish();
+}
+
+}  // namespace
+
+void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions& options, bool json,
+                  std::ostream& out) {
+  std::vector<Condition> conditions = ConditionsOf(options.attributes);
+  const VeltraneProductGraph graph(workspace.Root());
+  Matcher matcher(graph, options.pattern, std::move(conditions));
+  const VeltraneProductGraph::Matches matches = [&](const VeltraneProductGraph::Child& child) {
+    return matcher(child);
+  };
+  const VeltraneJson head = {{"root", workspace.RootId()}};
+  if (!options.all) CheckBounds(graph, matches, head, options, json);
+  WriteMatches(graph, matches, head, json, out);
 }
