@@ -41,11 +41,14 @@ struct Shown {
   std::size_t width = 0;
 };
 
+// The text of an answer that failed: "- (E_FAIL)".
+std::string Refusal(HRESULT code) { return "- (" + VeltraneFormat::Code(code) + ")"; }
+
 Shown Object(const VeltraneAnswer& answer) {
   VeltraneJson json = {{"code", VeltraneFormat::Code(answer.code)}};
   if (answer.object) json["id"] = VeltraneFormat::Id(answer.object);
-  std::string text = SUCCEEDED(answer.code) ? VeltraneFormat::Label(answer.object)
-                                            : "- (" + VeltraneFormat::Code(answer.code) + ")";
+  std::string text =
+      SUCCEEDED(answer.code) ? VeltraneFormat::Label(answer.object) : Refusal(answer.code);
   return {text, json};
 }
 
@@ -62,15 +65,14 @@ Shown List(HRESULT code, const VeltraneNavigator::Objects& objects) {
     text += (text.empty() ? "" : ", ") + VeltraneFormat::Text(VeltraneFormat::Id(object));
   }
   if (FAILED(code))
-    text = "- (" + VeltraneFormat::Code(code) + ")";
+    text = Refusal(code);
   else if (text.empty())
     text = "none";
   return {text, {{"code", VeltraneFormat::Code(code)}, {"ids", ids}}};
 }
 
 Shown Placement(HRESULT code, const KORMathTransformation& placement, const PSLengthUnit& unit) {
-  if (FAILED(code))
-    return {"- (" + VeltraneFormat::Code(code) + ")", {{"code", VeltraneFormat::Code(code)}}};
+  if (FAILED(code)) return {Refusal(code), {{"code", VeltraneFormat::Code(code)}}};
   return {VeltraneFormat::Placement(placement, unit),
           {{"code", VeltraneFormat::Code(code)},
            {"placement", VeltraneFormat::PlacementJson(placement)}}};
@@ -123,7 +125,7 @@ Shown Sheet(KORBaseUnknown* object, int category) {
                              std::to_string(valuations.size()) +
                              (valuations.size() == 1 ? " value" : " values");
   if (FAILED(code)) {
-    shown.text = "- (" + VeltraneFormat::Code(code) + ")";
+    shown.text = Refusal(code);
     if (!descriptions.empty()) shown.text += ", " + valued;
   } else {
     shown.text = std::to_string(descriptions.size()) +
@@ -135,33 +137,23 @@ Shown Sheet(KORBaseUnknown* object, int category) {
   return shown;
 }
 
-// The occurrences of an instance below the root, each with its absolute placement; of a
-// reference, how many. Listed up to the bounds of occurrences and of bytes unless all:
-// the rows of the paths at their shortest (placements too), measured on the graph. Left
-// out past them, which JSON tells by "listed": false and the bytes measured.
-Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bool all,
-                  std::uint64_t byteBound) {
-  const auto shared = std::make_shared<const VeltraneProductGraph>(workspace.Root());
-  const VeltraneProductGraph& graph = *shared;
-  const std::string id = VeltraneFormat::Id(object);
-  const KORPSObject* psObject = KORPSObject::Of(object);
-  Shown shown;
-  if (psObject && psObject->Kind() == KORPSKind::Reference) {
-    std::uint64_t count = 0;
-    for (const auto& node : graph.Nodes())
-      if (node.id == id) count = node.occurrences;
-    shown.text = VeltraneFormat::Count(count);
-    shown.json = {{"count", count}};
-    if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
-    return shown;
-  }
-  const VeltraneProductGraph::Matches matches = [id](const VeltraneProductGraph::Child& child) {
-    return child.id == id;
-  };
-  // A row: its indentation, the path, two blanks, the placement (at its shortest).
+// How many occurrences a reference has below the root.
+Shown ReferenceOccurrences(const VeltraneProductGraph& graph, const std::string& id) {
+  std::uint64_t count = 0;
+  for (const auto& node : graph.Nodes())
+    if (node.id == id) count = node.occurrences;
+  Shown shown(VeltraneFormat::Count(count), {{"count", count}});
+  if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
+  return shown;
+}
+
+// What the rows of the occurrences that matches finds take: a row each, its indentation,
+// the path, two blanks and the placement at its shortest.
+VeltraneProductGraph::Extent Rows(const VeltraneProductGraph& graph,
+                                  const VeltraneProductGraph::Matches& matches,
+                                  const PSLengthUnit& unit) {
   const std::string row =
-      std::string(6, ' ') +
-      VeltraneFormat::Placement(KORMathTransformation(), workspace.LengthUnit()) + "\n";
+      std::string(6, ' ') + VeltraneFormat::Placement(KORMathTransformation(), unit) + "\n";
   VeltraneProductGraph::Measure measure;
   measure.step = [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
     return VeltraneOccurrence::StepBytes(child.id);
@@ -170,10 +162,37 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
     if (!matches(child)) return {};
     return {1, row.size() + measure.step(child) - 1};
   };
-  const VeltraneProductGraph::Extent written = graph.Written(measure);
+  return graph.Written(measure);
+}
+
+// The width of the longest path that matches finds (its steps and the '/' between them),
+// with every instance on such a path asked for its position once, so that one that
+// refuses it stops the command before the answer starts.
+std::size_t Width(const VeltraneProductGraph& graph, const VeltraneProductGraph::Matches& matches) {
+  const std::uint64_t longest =
+      graph.Longest(matches, [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
+        (void)VeltraneOccurrence::Absolute(VeltraneProductGraph::Path{&child});
+        return VeltraneOccurrence::StepBytes(child.id);
+      });
+  return longest == 0 ? 0 : static_cast<std::size_t>(longest - 1);
+}
+
+// The occurrences of an instance below the root, each with its absolute placement; of a
+// reference, how many. Listed up to the bounds of occurrences and of bytes unless all:
+// the rows of the paths at their shortest (placements too), measured on the graph. Left
+// out past them, which JSON tells by "listed": false and the bytes measured.
+Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bool all,
+                  std::uint64_t byteBound) {
+  const auto graph = std::make_shared<const VeltraneProductGraph>(workspace.Root());
+  const std::string id = VeltraneFormat::Id(object);
+  const KORPSObject* psObject = KORPSObject::Of(object);
+  if (psObject && psObject->Kind() == KORPSKind::Reference) return ReferenceOccurrences(*graph, id);
+  const VeltraneProductGraph::Matches matches = [id](const VeltraneProductGraph::Child& child) {
+    return child.id == id;
+  };
+  const VeltraneProductGraph::Extent written = Rows(*graph, matches, workspace.LengthUnit());
   const std::uint64_t count = written.lines;
-  shown.text = VeltraneFormat::Count(count);
-  shown.json = {{"count", count}};
+  Shown shown(VeltraneFormat::Count(count), {{"count", count}});
   if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
   const bool tooMany = count > kVeltraneOccurrenceBound;
   if ((tooMany || written.bytes > byteBound) && !all) {
@@ -188,21 +207,13 @@ Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bo
     shown.json["bytes"] = written.bytes;
     return shown;
   }
-  shown.walk = [shared, matches](const Found& found) {
-    shared->FindMatches(matches, [&found](const VeltraneProductGraph::Path& path) {
+  shown.walk = [graph, matches](const Found& found) {
+    graph->FindMatches(matches, [&found](const VeltraneProductGraph::Path& path) {
       found(path);
       return true;
     });
   };
-  // Before anything is written: the width of the longest path (its steps and the '/'
-  // between them), and every instance on a path asked for its position once, so that one
-  // that refuses it stops the command before the answer starts.
-  const std::uint64_t longest =
-      graph.Longest(matches, [](const VeltraneProductGraph::Child& child) -> std::uint64_t {
-        (void)VeltraneOccurrence::Absolute(VeltraneProductGraph::Path{&child});
-        return VeltraneOccurrence::StepBytes(child.id);
-      });
-  shown.width = longest == 0 ? 0 : static_cast<std::size_t>(longest - 1);
+  shown.width = Width(*graph, matches);
   return shown;
 }
 
@@ -240,12 +251,50 @@ void WriteMember(const Shown& shown, std::ostream& out) {
   out << (empty ? "]" : "\n    ]") << "\n  }";
 }
 
-}  // namespace
+using Answers = std::vector<std::pair<std::string, Shown>>;
 
-void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
-                  std::ostream& out, std::uint64_t byteBound) {
-  KORBaseUnknown* object = workspace.Find(id);
-  std::vector<std::pair<std::string, Shown>> answers;
+// How many products lie directly under object.
+Shown Children(KORBaseUnknown* object) {
+  int count = 0;
+  const HRESULT code = VeltraneNavigator::ChildCount(object, count);
+  Shown shown(SUCCEEDED(code) ? std::to_string(count) : Refusal(code),
+              {{"code", VeltraneFormat::Code(code)}});
+  if (SUCCEEDED(code)) shown.json["count"] = count;
+  return shown;
+}
+
+// The object's attributes, as the knowledgeware instance lists them.
+Shown Attributes(KORBaseUnknown* object) {
+  VeltraneProperties::Values values;
+  const HRESULT code = VeltraneProperties::Read(object, values);
+  Shown shown("", {{"code", VeltraneFormat::Code(code)}, {"values", VeltraneJson::object()}});
+  VeltraneJsonObject members(values.size());
+  for (const auto& [name, value] : values) {
+    shown.text += (shown.text.empty() ? "" : ", ") + VeltraneFormat::Text(name) + "=" +
+                  VeltraneFormat::Value(value);
+    members.Set(name, VeltraneFormat::ValueJson(value));
+  }
+  shown.json["values"] = members.Take();
+  if (FAILED(code))
+    shown.text = Refusal(code);
+  else if (shown.text.empty())
+    shown.text = "none";
+  return shown;
+}
+
+Shown IdentifierSet(KORBaseUnknown* object) {
+  std::string identifiers;
+  const HRESULT code = VeltranePropertySheet::IdentifierSet(object, identifiers);
+  Shown shown(
+      SUCCEEDED(code) ? VeltraneFormat::Value(KORPSValue::OfString(identifiers)) : Refusal(code),
+      {{"code", VeltraneFormat::Code(code)}});
+  if (SUCCEEDED(code)) shown.json["text"] = identifiers;
+  return shown;
+}
+
+// What the navigation adapters answer, with an instance's or a reference's occurrences.
+void AddNavigation(Answers& answers, const VeltraneWorkspace& workspace, KORBaseUnknown* object,
+                   bool all, std::uint64_t byteBound) {
   answers.emplace_back("father", Object(VeltraneNavigator::Father(object)));
   answers.emplace_back("reference", Object(VeltraneNavigator::Reference(object)));
   answers.emplace_back("root", Object(VeltraneNavigator::Root(object)));
@@ -254,13 +303,7 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   VeltraneNavigator::Objects instances;
   const HRESULT instancesCode = VeltraneNavigator::Instances(object, instances);
   answers.emplace_back("instances", List(instancesCode, instances));
-  int count = 0;
-  const HRESULT countCode = VeltraneNavigator::ChildCount(object, count);
-  answers.emplace_back("children",
-                       Shown{SUCCEEDED(countCode) ? std::to_string(count)
-                                                  : "- (" + VeltraneFormat::Code(countCode) + ")",
-                             {{"code", VeltraneFormat::Code(countCode)}}});
-  if (SUCCEEDED(countCode)) answers.back().second.json["count"] = count;
+  answers.emplace_back("children", Children(object));
   KORMathTransformation position, absolute;
   const HRESULT positionCode = VeltraneNavigator::Position(object, position);
   answers.emplace_back("position", Placement(positionCode, position, workspace.LengthUnit()));
@@ -271,64 +314,54 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
   if (psObject &&
       (psObject->Kind() == KORPSKind::Instance || psObject->Kind() == KORPSKind::Reference))
     answers.emplace_back("occurrences", Occurrences(workspace, object, all, byteBound));
+}
 
+// What the knowledgeware adapters answer, and the attributes.
+void AddKnowledgeware(Answers& answers, KORBaseUnknown* object) {
   answers.emplace_back("owner", Object(VeltraneKnowledgeware::Owner(object)));
-  VeltraneNavigator::Objects kweChildren;
-  const HRESULT kweChildrenCode = VeltraneKnowledgeware::DirectChildren(object, kweChildren);
-  answers.emplace_back("knowledgewareChildren", List(kweChildrenCode, kweChildren));
+  VeltraneNavigator::Objects children;
+  const HRESULT childrenCode = VeltraneKnowledgeware::DirectChildren(object, children);
+  answers.emplace_back("knowledgewareChildren", List(childrenCode, children));
   answers.emplace_back("literalsRoot", Object(VeltraneKnowledgeware::LiteralsRoot(object)));
-  VeltraneProperties::Values values;
-  const HRESULT valuesCode = VeltraneProperties::Read(object, values);
-  Shown attributes{
-      "", {{"code", VeltraneFormat::Code(valuesCode)}, {"values", VeltraneJson::object()}}};
-  VeltraneJsonObject members(values.size());
-  for (const auto& [name, value] : values) {
-    attributes.text += (attributes.text.empty() ? "" : ", ") + VeltraneFormat::Text(name) + "=" +
-                       VeltraneFormat::Value(value);
-    members.Set(name, VeltraneFormat::ValueJson(value));
-  }
-  attributes.json["values"] = members.Take();
-  if (FAILED(valuesCode))
-    attributes.text = "- (" + VeltraneFormat::Code(valuesCode) + ")";
-  else if (attributes.text.empty())
-    attributes.text = "none";
-  answers.emplace_back("attributes", std::move(attributes));
+  answers.emplace_back("attributes", Attributes(object));
+}
 
+// What the property adapters answer: the sheet by category, the identifier set, the
+// cut-copy-paste container.
+void AddProperties(Answers& answers, KORBaseUnknown* object) {
   const char* const categories[] = {"propertiesAll", "propertiesExtension", "propertiesBasic"};
   for (int category = 0; category < 3; ++category)
     answers.emplace_back(categories[category], Sheet(object, category));
-  std::string identifiers;
-  const HRESULT identifiersCode = VeltranePropertySheet::IdentifierSet(object, identifiers);
-  answers.emplace_back(
-      "identifierSet",
-      Shown{SUCCEEDED(identifiersCode) ? VeltraneFormat::Value(KORPSValue::OfString(identifiers))
-                                       : "- (" + VeltraneFormat::Code(identifiersCode) + ")",
-            {{"code", VeltraneFormat::Code(identifiersCode)}}});
-  if (SUCCEEDED(identifiersCode)) answers.back().second.json["text"] = identifiers;
+  answers.emplace_back("identifierSet", IdentifierSet(object));
   answers.emplace_back("ccpContainer", Object(VeltranePropertySheet::Container(object)));
+}
 
-  const std::string type = psObject ? psObject->TypeName().Text() : "?";
-  if (json) {
-    // The answer as one object dumped with two-space indentation, member by member.
-    const VeltraneJson head = {
-        {"id", id},
-        {"name", VeltraneFormat::Name(object)},
-        {"type", type},
-        {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
-    out << "{";
-    const char* between = "\n";
-    for (auto it = head.begin(); it != head.end(); ++it) {
-      out << between << "  " << VeltraneJson(it.key()).dump() << ": "
-          << VeltraneJsonStream::Dump(it.value(), 2);
-      between = ",\n";
-    }
-    for (const auto& [key, shown] : answers) {
-      out << between << "  " << VeltraneJson(key).dump() << ": ";
-      WriteMember(shown, out);
-    }
-    out << "\n}\n";
-    return;
+// The answers as one object dumped with two-space indentation, member by member.
+void WriteJson(const VeltraneWorkspace& workspace, const std::string& id, KORBaseUnknown* object,
+               const std::string& type, const Answers& answers, std::ostream& out) {
+  const VeltraneJson head = {
+      {"id", id},
+      {"name", VeltraneFormat::Name(object)},
+      {"type", type},
+      {"lengthUnit", VeltraneFormat::LengthUnitJson(workspace.LengthUnit())}};
+  out << "{";
+  const char* between = "\n";
+  for (auto it = head.begin(); it != head.end(); ++it) {
+    out << between << "  " << VeltraneJson(it.key()).dump() << ": "
+        << VeltraneJsonStream::Dump(it.value(), 2);
+    between = ",\n";
   }
+  for (const auto& [key, shown] : answers) {
+    out << between << "  " << VeltraneJson(key).dump() << ": ";
+    WriteMember(shown, out);
+  }
+  out << "\n}\n";
+}
+
+// The answers as a table of name and text, with the lines of detail and the occurrence
+// rows below the answer they belong to.
+void WriteText(const VeltraneWorkspace& workspace, KORBaseUnknown* object, const std::string& type,
+               const Answers& answers, std::ostream& out) {
   out << VeltraneFormat::Label(object) << "\n";
   VeltraneTable table({"  type", VeltraneFormat::Text(type)});
   // The occurrence rows, written as they are found, follow the first at lines of the
@@ -347,4 +380,21 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
     out << lines[i] << "\n";
     if (rows && i + 1 == at) WriteRows(*rows, workspace.LengthUnit(), out);
   }
+}
+
+}  // namespace
+
+void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
+                  std::ostream& out, std::uint64_t byteBound) {
+  KORBaseUnknown* object = workspace.Find(id);
+  Answers answers;
+  AddNavigation(answers, workspace, object, all, byteBound);
+  AddKnowledgeware(answers, object);
+  AddProperties(answers, object);
+  const KORPSObject* psObject = KORPSObject::Of(object);
+  const std::string type = psObject ? psObject->TypeName().Text() : "?";
+  if (json)
+    WriteJson(workspace, id, object, type, answers, out);
+  else
+    WriteText(workspace, object, type, answers, out);
 }
