@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,13 @@ std::vector<std::string> Candidates(const std::string& file) {
 
 // Calls one registration function; false, with why in error, when it throws. A module's
 // install function runs the module author's code: what it throws ends the load, not the
-// process.
+// process. Memory running out is no fault of the module and goes on to the caller.
 bool Register(KOROMRegistrationFunction function, KOROMModule*& answered, std::string& error) {
   try {
     answered = function();
     return true;
+  } catch (const std::bad_alloc&) {
+    throw;  // memory ran out: the process's fault to report, not the module's
   } catch (const std::exception& e) {
     error = std::string("its install function threw: ") + e.what();
   } catch (...) {
@@ -210,9 +213,20 @@ HRESULT KOROMModuleLoader::Load(const char* name, KORString* error) {
   if (!reason.empty()) return refuse(at + reason);
   LoadedModule record;
   record.path = path;
-  KORTypeDeclarations::Begin();
-  const bool registered = RunRegistrations(mine.front(), record, reason);
-  const auto declared = KORTypeDeclarations::End();
+  std::vector<std::pair<std::string, std::string>> declared;
+  bool registered = false;
+  {
+    // Recording stops however the registrations end.
+    struct Recording {
+      Recording() { KORTypeDeclarations::Begin(); }
+      ~Recording() { KORTypeDeclarations::End(); }
+      std::vector<std::pair<std::string, std::string>> Taken() {
+        return KORTypeDeclarations::End();
+      }
+    } recording;
+    registered = RunRegistrations(mine.front(), record, reason);
+    declared = recording.Taken();
+  }
   if (!registered) return refuse(at + reason);
   reason = UndeclaredParent(declared);
   if (!reason.empty()) return refuse(at + reason);
