@@ -512,6 +512,10 @@ if [ -n "$preload" ]; then
   sweep show-needs-id-on on -f none.json show
   sweep version once -f none.json --version
   sweep version-on on -f none.json --version
+  # A whole answer: the modules loaded, the sample read and built into a session, answered
+  # in JSON. The JSON library frees a value's children through a vector that it allocates
+  # in a destructor, where memory running out ends the process unless the command tells it.
+  sweep show-json once show wheel.left --json
 else
   echo "memory running out: not tried (no allocation fault library in this build)"
 fi

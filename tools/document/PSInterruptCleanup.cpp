@@ -7,6 +7,8 @@ PSInterruptCleanup::PSInterruptCleanup(const std::string&) {}
 PSInterruptCleanup::~PSInterruptCleanup() = default;
 void PSInterruptCleanup::Arm() noexcept {}
 
+void PSInterruptCleanup::RemoveAll() noexcept {}
+
 #else
 
 #include <unistd.h>
@@ -44,14 +46,19 @@ int users = 0;
 struct sigaction previous[kSignalCount];
 volatile sig_atomic_t installed[kSignalCount];
 
-extern "C" void RemoveAndRaise(int signal) {
-  const int saved = errno;
+// Unlinks every armed path; async-signal-safe.
+void RemoveArmed() noexcept {
   for (Slot& slot : slots) {
     int armed = kArmed;
     if (!slot.state.compare_exchange_strong(armed, kRemoving, std::memory_order_acquire)) continue;
     unlink(slot.path);
     slot.state.store(kArmed, std::memory_order_release);
   }
+}
+
+extern "C" void RemoveAndRaise(int signal) {
+  const int saved = errno;
+  RemoveArmed();
   for (int i = 0; i < kSignalCount; ++i)
     if (kSignals[i] == signal && installed[i]) {
       installed[i] = 0;
@@ -129,5 +136,7 @@ PSInterruptCleanup::~PSInterruptCleanup() {
   }
   slot.state.store(kFree, std::memory_order_release);
 }
+
+void PSInterruptCleanup::RemoveAll() noexcept { RemoveArmed(); }
 
 #endif

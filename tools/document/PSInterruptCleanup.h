@@ -39,6 +39,10 @@ class PSInterruptCleanup {
   PSInterruptCleanup(const PSInterruptCleanup&) = delete;
   PSInterruptCleanup& operator=(const PSInterruptCleanup&) = delete;
 
+  // Removes every armed path now, for a program that is about to end otherwise than by a
+  // signal (std::terminate); async-signal-safe.
+  static void RemoveAll() noexcept;
+
   // Whether Arm covers the path (a slot was free and the path fits in it).
   bool Covers() const noexcept { return _slot >= 0; }
 

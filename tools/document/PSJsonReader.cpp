@@ -467,11 +467,36 @@ class InputIterator {
 // object is kept and the reading goes on, so that the faults are reported in the
 // order of the format's rules (the format, unknown members, then the members in the
 // order of their description, ProductStructure.h) wherever in the file they stand.
+// Empties value without allocating. The JSON library's destructor of a non-empty array or
+// object first reserves a vector for its children, in a destructor that may not throw: when
+// memory runs out there, the process ends. Emptied from the leaves up, a value holds only
+// empty containers when the library destroys it. The recursion is as deep as the values
+// nest, which the reader bounds (kMaxNesting).
+void Discard(Json& value) noexcept {
+  if (value.is_array()) {
+    auto& array = value.get_ref<Json::array_t&>();
+    for (Json& child : array) Discard(child);
+    array.clear();
+  } else if (value.is_object()) {
+    auto& object = value.get_ref<Json::object_t&>();
+    for (auto& member : object) Discard(member.second);
+    object.clear();
+  }
+  value = nullptr;
+}
+
 class DocumentEvents : public nlohmann::json_sax<Json> {
  public:
   DocumentEvents(PSInput& input, const std::string& origin, const PSJsonReader::Progress& progress,
                  ProductStructure& structure)
       : _input(input), _origin(origin), _progress(progress), _structure(structure) {}
+  ~DocumentEvents() override {
+    Discard(_top);
+    Discard(_element);
+    Discard(_unknown);
+  }
+  DocumentEvents(const DocumentEvents&) = delete;
+  DocumentEvents& operator=(const DocumentEvents&) = delete;
 
   bool null() override { return Scalar(Json(nullptr)); }
   bool boolean(bool value) override { return Scalar(Json(value)); }
@@ -805,7 +830,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
       }
     }
     ++_index;
-    _element = Json();
+    Discard(_element);
     _elementMarks.Clear();
     if (_progress && _input.Offset() >= _nextProgress) {
       _progress(_input.Offset(), _input.Size());

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -19,6 +20,7 @@
 
 #include "KORHostError.h"
 #include "PSFileLock.h"
+#include "PSInterruptCleanup.h"
 #include "PSText.h"
 #include "VeltraneCommandLineFault.h"
 #include "VeltraneCommands.h"
@@ -29,6 +31,11 @@
 #include "VeltraneWorkspace.h"
 
 namespace {
+
+// What to tell when memory runs out where the language ends the process (the JSON
+// library frees a value's children through a vector that it allocates in a destructor
+// that may not throw); set once the command is known.
+const char* gOutOfMemory = "veltrane: error: out of memory\n";
 
 // What the command line gives: veltrane's own options and those of every command, as the
 // parse fills them in.
@@ -352,6 +359,9 @@ std::optional<int> Parse(CLI::App& app, int argc, char** argv, const std::string
 int Answer(const Command& command, const Given& given) {
   const std::string outOfMemory = std::string("out of memory while answering ") + command.name +
                                   " (any answer on stdout is cut short)";
+  static std::string terminateLine;
+  terminateLine = "veltrane: error: " + outOfMemory + "\n";
+  gOutOfMemory = terminateLine.c_str();
   VeltraneOutput answer(std::cout, stdout);
   try {
     // A write holds the lock from before the file is read to after the new one is in
@@ -402,9 +412,28 @@ int Run(int argc, char** argv) {
   return Answer(*chosen, given);
 }
 
+// Ends the process in the words of every other exhaustion of memory, one line and exit
+// code 2, when std::terminate is called for a std::bad_alloc; any other cause aborts as
+// before. What the answer wrote so far stays on stdout; a temporary file goes.
+[[noreturn]] void OnTerminate() noexcept {
+  if (const std::exception_ptr thrown = std::current_exception()) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      PSInterruptCleanup::RemoveAll();
+      std::fflush(stdout);
+      std::fputs(gOutOfMemory, stderr);
+      std::_Exit(VeltraneError::kBadInput);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_terminate(OnTerminate);
 #if defined(SIGXFSZ)
   // Past the file-size limit a write fails (and is reported, its temporary file removed)
   // instead of ending the process.
