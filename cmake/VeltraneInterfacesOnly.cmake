@@ -1,9 +1,15 @@
 # veltrane_check_interfaces_only(<target>): stops the configuration when <target>, or
 # anything it links, links the host's in-memory stand-in or the test kit, or when it
 # sees their include folders or the host's internal one. A module builds against the
-# host's interfaces alone, as it would against the real host.
-set(VELTRANE_NOT_FOR_MODULES KORHostStandIn KORHostTestKit)
-set(VELTRANE_NOT_FOR_MODULES_DIRS host/standin host/testkit host/interfaces/internal)
+# host's interfaces alone, as it would against the real host. veltrane_add_module()
+# runs it on every module once the project's configuration has been read, so that what
+# is linked after the call counts too.
+include_guard(GLOBAL)
+
+# The stand-in and the test kit by the names of this tree and of the installed package.
+set(VELTRANE_NOT_FOR_MODULES KORHostStandIn KORHostTestKit Veltrane::StandIn Veltrane::TestKit)
+set(VELTRANE_NOT_FOR_MODULES_DIRS host/standin host/testkit host/interfaces/internal
+    include/KORHostStandIn include/KORHostTestKit)
 
 # The targets named by a target's property, aliases resolved.
 function(_veltrane_linked_targets target property out)
@@ -46,19 +52,21 @@ endfunction()
 
 function(veltrane_check_interfaces_only target)
   # One walk over every library that the target loads at run time: what it links, and
-  # what those link, privately too. Each entry is "<how>|<library>": "compiled" for the
-  # target itself, the libraries it links and their interface libraries, whose include
-  # folders the target compiles with; "loaded" for the private libraries of those and
-  # everything below them. A library reached first as loaded is walked again when it
+  # what those link, privately too. Each entry is "<how>|<path>|<library>": "compiled" for
+  # the target itself, the libraries it links and their interface libraries, whose
+  # include folders the target compiles with; "loaded" for the private libraries of those
+  # and everything below them. <path> is the chain of libraries from the target down to
+  # <library>, for the message. A library reached first as loaded is walked again when it
   # turns out to be compiled against.
-  set(pending "compiled|${target}")
+  set(pending "compiled||${target}")
   set(loaded)
   set(compiled)
   set(sees)
   while(pending)
     list(POP_FRONT pending entry)
-    string(REGEX REPLACE "^([a-z]+)\\|(.*)$" "\\1" how "${entry}")
-    string(REGEX REPLACE "^([a-z]+)\\|(.*)$" "\\2" current "${entry}")
+    string(REGEX REPLACE "^([a-z]+)\\|([^|]*)\\|(.*)$" "\\1" how "${entry}")
+    string(REGEX REPLACE "^([a-z]+)\\|([^|]*)\\|(.*)$" "\\2" path "${entry}")
+    string(REGEX REPLACE "^([a-z]+)\\|([^|]*)\\|(.*)$" "\\3" current "${entry}")
     if(how STREQUAL "compiled")
       if(current IN_LIST compiled)
         continue()
@@ -71,8 +79,17 @@ function(veltrane_check_interfaces_only target)
       list(APPEND loaded ${current})
     endif()
     if(current IN_LIST VELTRANE_NOT_FOR_MODULES)
-      message(FATAL_ERROR "${target} links ${current}: a module links the host's interfaces "
-                          "(KORHost) only, never the stand-in or the test kit")
+      set(through "")
+      if(path)
+        set(through " (through ${path})")
+      endif()
+      string(CONCAT message "${target} links ${current}${through}: a module links the host's "
+                            "interfaces (Veltrane::Host, KORHost) and the adapters "
+                            "(Veltrane::Adapt) only, never the host's in-memory stand-in or the "
+                            "test kit, which are for the programs that test it. Link "
+                            "${current} into the module's test program instead, which reaches "
+                            "the module through the host's loader (KOROMModuleLoader::Load).")
+      message(FATAL_ERROR "${message}")
     endif()
     if(how STREQUAL "compiled" AND NOT sees)
       if(current STREQUAL target)
@@ -82,8 +99,16 @@ function(veltrane_check_interfaces_only target)
         _veltrane_forbidden_dir(${target} ${current} INTERFACE_INCLUDE_DIRECTORIES sees)
       endif()
     endif()
+    # The chain down to what current links.
+    set(below "${path}")
+    if(NOT current STREQUAL target)
+      if(below)
+        string(APPEND below " -> ")
+      endif()
+      string(APPEND below "${current}")
+    endif()
     _veltrane_linked_targets(${current} INTERFACE_LINK_LIBRARIES linked)
-    list(TRANSFORM linked PREPEND "${how}|")
+    list(TRANSFORM linked PREPEND "${how}|${below}|")
     list(APPEND pending ${linked})
     get_target_property(type ${current} TYPE)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -94,7 +119,7 @@ function(veltrane_check_interfaces_only target)
         set(private_how ${how})
       endif()
       _veltrane_linked_targets(${current} LINK_LIBRARIES linked)
-      list(TRANSFORM linked PREPEND "${private_how}|")
+      list(TRANSFORM linked PREPEND "${private_how}|${below}|")
       list(APPEND pending ${linked})
     endif()
   endwhile()

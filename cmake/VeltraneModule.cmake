@@ -8,8 +8,15 @@
 # module exports only what it marks for export. It also
 # adds the test <name>.frame, which reads the built module from outside and checks its
 # frame (ctest runs it where testing is enabled). The sources use KOR_MODULE_FRAME once.
+#
+# A module links the host's interfaces and the adapters only: when the project's
+# configuration has been read, the configuration stops if the module links the host's
+# in-memory stand-in or the test kit (Veltrane::StandIn, Veltrane::TestKit), or a library
+# that links them, or sees their headers, through LIBRARIES or a target_link_libraries()
+# after the call alike (veltrane_check_interfaces_only()).
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/VeltranePlatform.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/VeltraneInterfacesOnly.cmake)
 
 set(_VELTRANE_MODULE_FILES ${CMAKE_CURRENT_LIST_DIR}/module)
 
@@ -23,6 +30,10 @@ function(veltrane_add_module name)
   endif()
   add_library(${name} SHARED ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC Veltrane::Host PRIVATE ${ARG_LIBRARIES})
+  # At the end of the top folder's CMakeLists.txt, when everything it links is known. A
+  # deferred call reads its arguments when it runs: the name is put in as text now.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
+                                           CALL veltrane_check_interfaces_only [[${name}]])")
   target_compile_features(${name} PUBLIC cxx_std_17)
   veltrane_cxx_abi(abi)
   veltrane_dll_name(${name})
