@@ -10,22 +10,12 @@
 # one, the installed toolchain file of that name gives them. The -D arguments go to the
 # module's configuration.
 set -euo pipefail
-build=$1; guide=$2; module=$3; scratch=$4; toolchain=${5:-}
-shift $(($# < 5 ? $# : 5))
+build=$1; guide=$2; module=$3; scratch=$4
+shift 4
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/module-build.sh"
 rm -rf "$scratch"
-cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+install_package "$build" "$scratch/prefix"
 cmake -DGUIDE="$guide" -DMODULE="$module" -DOUT="$scratch/source" \
       -P "$here/../../docs/CheckGuideCode.cmake"
-configure=(-S "$scratch/source" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-           -DCMAKE_PREFIX_PATH="$scratch/prefix")
-if [ -n "$toolchain" ]; then
-  configure+=(-DCMAKE_TOOLCHAIN_FILE="$scratch/prefix/lib/cmake/VeltraneAdapt/toolchain/$toolchain")
-  unset CXXFLAGS LDFLAGS
-else
-  configure+=(-DCMAKE_CXX_COMPILER="${CXX:-c++}")
-fi
-configure+=("$@")
-cmake "${configure[@]}" >"$scratch/configure.log" || { cat "$scratch/configure.log"; exit 1; }
-cmake --build "$scratch/build" >"$scratch/build.log" || { cat "$scratch/build.log"; exit 1; }
-ctest --test-dir "$scratch/build" --output-on-failure --no-tests=error -V | grep -E '^[0-9]+: |tests passed|tests failed'
+build_module "$scratch/source" "$scratch" "$scratch/prefix" "$@"
