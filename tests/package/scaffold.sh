@@ -22,12 +22,18 @@ mkdir -p "$scratch/taken"
 echo "mine" >"$scratch/taken/notes.txt"
 echo "mine" >"$scratch/a-file"
 
+# What the scratch folder holds besides the prefix: each entry with its size and time, and
+# nothing of the folder above it, which other tests change meanwhile.
+contents() {
+  find "$scratch" -path "$scratch/prefix" -prune -o -printf '%P %y %s %T@\n' | sort
+}
+
 # refused <case> <NAME, or - for none> <DIR> <what the message says>
 refused() {
   local name=$1 module=$2 dir=$3 said=$4 out before after args=()
   [ "$module" = - ] || args+=(-DNAME="$module")
   args+=(-DDIR="$dir")
-  before=$(ls -laR "$scratch" | grep -v "^$scratch/prefix\|^total" | md5sum)
+  before=$(contents)
   if out=$(cmake "${args[@]}" -P "$scaffold" 2>&1); then
     echo "FAIL: $name: the scaffold wrote a module"; fail=1; return
   fi
@@ -36,7 +42,7 @@ refused() {
     *"VeltraneNewModule: $said"*) ;;
     *) echo "FAIL: $name: wanted \"$said\", got: $out"; fail=1 ;;
   esac
-  after=$(ls -laR "$scratch" | grep -v "^$scratch/prefix\|^total" | md5sum)
+  after=$(contents)
   [ "$before" = "$after" ] || { echo "FAIL: $name: the scaffold changed $scratch"; fail=1; }
 }
 
