@@ -20,8 +20,12 @@ function(_veltrane_linked_targets target property out)
       # $<LINK_ONLY:x> and $<BUILD_INTERFACE:x> name x.
       string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" value "${value}")
       if(TARGET ${value})
+        # An alias stands for its target, unless the alias is the name that the check
+        # knows (the package's Veltrane::TestKit is an alias of the kit that the module's
+        # project compiles).
         get_target_property(aliased ${value} ALIASED_TARGET)
-        if(aliased)
+        if(aliased AND NOT (value IN_LIST VELTRANE_NOT_FOR_MODULES AND
+                            NOT aliased IN_LIST VELTRANE_NOT_FOR_MODULES))
           set(value ${aliased})
         endif()
         list(APPEND result ${value})
