@@ -21,12 +21,12 @@ named=$(sed -nE '1s#^// ([A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*): .*#
 
 # Whether the header defines the class or struct (not only declares it).
 defines() {
-  grep -qE "^[[:space:]]*(class|struct)([[:space:]]+[A-Z_]+_API)?[[:space:]]+$1([[:space:]]+final)?[[:space:]]*([:{]|$)" "$file"
+  grep -qE "^[[:space:]]*(class|struct)([[:space:]]+[A-Z][A-Z0-9_]*)?[[:space:]]+$1([[:space:]]+final)?[[:space:]]*([:{]|$)" "$file"
 }
 
 # How many classes and structs the header defines.
 definitions() {
-  grep -cE "^[[:space:]]*(class|struct)([[:space:]]+[A-Z_]+_API)?[[:space:]]+[A-Za-z_][A-Za-z0-9_]*([[:space:]]+final)?[[:space:]]*([:{]|$)" "$file" || true
+  grep -cE "^[[:space:]]*(class|struct)([[:space:]]+[A-Z][A-Z0-9_]*)?[[:space:]]+[A-Za-z_][A-Za-z0-9_]*([[:space:]]+final)?[[:space:]]*([:{]|$)" "$file" || true
 }
 
 # The opening paragraph, if any, and what it documents.

@@ -33,6 +33,10 @@ expect "a paragraph that names its class documents it, without the name" Parts.h
 
 class KOR_X_API MyPart : public Base {};' \
 '/// \class MyPart' '/// MyPart: a part of a product.'
+expect "an export macro of any name stands before the class's name" Session.h \
+'// Session: a session.
+#pragma once
+class KOR_STANDIN_CLASS Session {};' '/// \class Session'
 expect "the brief starts with a capital" Parts.h \
 '// MyPart: a part of a product.
 #pragma once
