@@ -1,11 +1,9 @@
-// tree: a depth-first walk of the expanded tree below the root, a reference or one
-// occurrence, kept on an explicit stack so that deep structures do not exhaust the call
-// stack, and written as it goes (JSON included), so that memory follows the depth and
-// not the size of the tree. Each occurrence's absolute placement is the composition of
-// the positions of the instances on its path, from the root down; the representations
-// under an occurrence's reference come first, marked "=". Before it writes, it counts the
-// occurrences and measures the bytes on the reference graph (each line at its shortest
-// placement), and refuses a tree past either bound unless asked for all of it.
+// tree: the walk of the expanded tree below the root, a reference or one occurrence
+// (VeltraneTreeWalk), written as it goes (JSON included), so that memory follows the
+// depth and not the size of the tree; the representations under an occurrence's
+// reference come first, marked "=". Before it writes, it counts the occurrences and
+// measures the bytes on the reference graph (each line at its shortest placement), and
+// refuses a tree past either bound unless asked for all of it.
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,29 +16,10 @@
 #include "VeltraneNavigator.h"
 #include "VeltraneOccurrence.h"
 #include "VeltraneProductGraph.h"
+#include "VeltraneTreeWalk.h"
 #include "VeltraneWorkspace.h"
 
 namespace {
-
-struct Level {
-  VeltraneNavigator::Objects children;
-  std::size_t next = 0;
-  std::size_t depth = 0;           // of the occurrence whose children these are
-  KORMathTransformation absolute;  // of that occurrence
-};
-
-// The representation instances under a reference, each with its representation.
-std::vector<std::pair<KORBaseUnknown_var, KORBaseUnknown_var>> RepresentationsOf(
-    KORBaseUnknown* reference) {
-  VeltraneNavigator::Objects reps;
-  const HRESULT code = VeltraneNavigator::RepInstances(reference, reps);
-  if (FAILED(code))
-    throw VeltraneError::Refused(VeltraneFormat::Id(reference), "GetRepInstancesIterator", code);
-  std::vector<std::pair<KORBaseUnknown_var, KORBaseUnknown_var>> found;
-  for (const KORBaseUnknown_var& rep : reps)
-    found.emplace_back(rep, VeltraneNavigator::ReferenceOf(rep));
-  return found;
-}
 
 // The line of an occurrence of an instance, and of a representation under one, without
 // indentation and line end.
@@ -127,7 +106,7 @@ VeltraneProductGraph::Extent Measured(const VeltraneWorkspace& workspace,
   };
   measure.leaves = [&](const VeltraneProductGraph::Node& node) {
     VeltraneProductGraph::Extent reps;
-    for (const auto& [rep, representation] : RepresentationsOf(node.reference)) {
+    for (const auto& [rep, representation] : VeltraneTreeWalk::RepresentationsOf(node.reference)) {
       const std::string id = VeltraneFormat::Id(rep);
       const std::uint64_t bytes =
           json ? VeltraneProductGraph::Sum(
@@ -143,7 +122,8 @@ VeltraneProductGraph::Extent Measured(const VeltraneWorkspace& workspace,
   return graph.Written(measure, depth);
 }
 
-class TreeWriter {
+// The walk written as it goes: as text, indented two spaces a level, or as JSON items.
+class TreeWriter : public VeltraneTreeWalk::Visitor {
  public:
   TreeWriter(const VeltraneWorkspace& workspace, bool json, std::ostream& out)
       : _workspace(workspace), _json(json), _out(out) {}
@@ -151,102 +131,43 @@ class TreeWriter {
   // The top of the tree: a reference, or the occurrence of instances (then paths start
   // at the root).
   void Run(KORBaseUnknown* top, const VeltraneOccurrence::Instances& instances, std::size_t depth) {
-    _depth = depth;
+    std::vector<std::string> path;
     for (const KORBaseUnknown_var& instance : instances)
-      _path.push_back(VeltraneFormat::Id(instance));
-    _prefix = _path.size();
-    KORBaseUnknown* reference = top;
-    Level start;
-    if (_json) _stream.emplace(_out, Head(_workspace, top, _path), "occurrences");
-    if (instances.empty()) {
-      if (!_json) _out << VeltraneFormat::Label(top) << "\n";
-    } else {
-      KORBaseUnknown* last = instances.back();
-      _held = VeltraneNavigator::ReferenceOf(last);
-      reference = _held;
-      const KORMathTransformation position = VeltraneNavigator::PositionOf(last);
-      start.absolute = VeltraneOccurrence::Absolute(instances);
-      Instance(last, reference, position, start.absolute);
-    }
-    Walk(reference, std::move(start));
+      path.push_back(VeltraneFormat::Id(instance));
+    if (_json) _stream.emplace(_out, Head(_workspace, top, path), "occurrences");
+    if (instances.empty() && !_json) _out << VeltraneFormat::Label(top) << "\n";
+    VeltraneTreeWalk::Run(top, instances, depth, *this);
     if (_stream) _stream->Finish();
   }
 
  private:
-  std::string Indent() const { return std::string(2 * (_path.size() - _prefix), ' '); }
-
-  void Walk(KORBaseUnknown* top, Level start) {
-    Representations(top, start);
-    if (_depth > 0) ChildrenOf(top, start);
-    std::vector<Level> stack;
-    stack.push_back(std::move(start));
-    while (!stack.empty()) {
-      Level& level = stack.back();
-      if (level.next == level.children.size()) {
-        stack.pop_back();
-        if (_path.size() > _prefix) _path.pop_back();
-        continue;
-      }
-      const KORBaseUnknown_var instance = level.children[level.next++];
-      const KORBaseUnknown_var reference = VeltraneNavigator::ReferenceOf(instance);
-      const KORMathTransformation position = VeltraneNavigator::PositionOf(instance);
-
-      Level below;
-      below.depth = level.depth + 1;
-      below.absolute = level.absolute * position;
-      _path.push_back(VeltraneFormat::Id(instance));
-      Instance(instance, reference, position, below.absolute);
-      Representations(reference, below);
-      if (below.depth < _depth) ChildrenOf(reference, below);
-      stack.push_back(std::move(below));  // level is not used past this point
-    }
-  }
-
-  // One occurrence of an instance, whose id ends _path.
-  void Instance(KORBaseUnknown* instance, KORBaseUnknown* reference,
-                const KORMathTransformation& position, const KORMathTransformation& absolute) {
+  void Instance(const std::vector<std::string>& path, std::size_t level, KORBaseUnknown* instance,
+                KORBaseUnknown* reference, const KORMathTransformation& position,
+                const KORMathTransformation& absolute) override {
     if (_json)
-      _stream->Add(InstanceItem(_path, VeltraneFormat::Id(instance), VeltraneFormat::Name(instance),
+      _stream->Add(InstanceItem(path, VeltraneFormat::Id(instance), VeltraneFormat::Name(instance),
                                 VeltraneFormat::Id(reference), VeltraneFormat::Name(reference),
                                 position, absolute));
     else
-      _out << Indent() << InstanceLine(instance, reference, absolute, _workspace.LengthUnit())
-           << "\n";
+      _out << std::string(2 * level, ' ')
+           << InstanceLine(instance, reference, absolute, _workspace.LengthUnit()) << "\n";
   }
 
-  void ChildrenOf(KORBaseUnknown* reference, Level& level) {
-    const HRESULT code = VeltraneNavigator::Children(reference, level.children);
-    if (FAILED(code))
-      throw VeltraneError::Refused(VeltraneFormat::Id(reference), "KORIPLMProducts::Iterator",
-                                   code);
-  }
-
-  // The representations under a reference, as leaves of the occurrence that stands for
-  // it: their placement is the occurrence's.
-  void Representations(KORBaseUnknown* reference, const Level& level) {
-    for (const auto& [rep, representation] : RepresentationsOf(reference)) {
-      _path.push_back(VeltraneFormat::Id(rep));
-      if (_json)
-        _stream->Add(RepresentationItem(_path, VeltraneFormat::Id(rep), VeltraneFormat::Name(rep),
-                                        VeltraneFormat::Id(representation),
-                                        VeltraneFormat::Name(representation), level.absolute));
-      else
-        _out << Indent() << RepresentationLine(rep, representation) << "\n";
-      _path.pop_back();
-    }
+  void Representation(const std::vector<std::string>& path, std::size_t level, KORBaseUnknown* rep,
+                      KORBaseUnknown* representation,
+                      const KORMathTransformation& absolute) override {
+    if (_json)
+      _stream->Add(RepresentationItem(path, VeltraneFormat::Id(rep), VeltraneFormat::Name(rep),
+                                      VeltraneFormat::Id(representation),
+                                      VeltraneFormat::Name(representation), absolute));
+    else
+      _out << std::string(2 * level, ' ') << RepresentationLine(rep, representation) << "\n";
   }
 
   const VeltraneWorkspace& _workspace;
   bool _json;
   std::ostream& _out;
   std::optional<VeltraneJsonStream> _stream;
-  // One path for the whole walk, one id per level below the root, so that a deep
-  // structure costs memory in proportion to its depth; the first _prefix ids lead from
-  // the root to the top of the tree.
-  std::vector<std::string> _path;
-  std::size_t _prefix = 0;
-  std::size_t _depth = VeltraneProductGraph::npos;
-  KORBaseUnknown_var _held;
 };
 
 // Where the tree starts: a reference (the root unless FROM names one), or the occurrence
