@@ -216,6 +216,46 @@ TEST(DocumentMembers, EachOneTakesPartInEqualityAndSurvivesWriting) {
     EXPECT_NE(std::find(members.begin(), members.end(), member), members.end()) << member;
 }
 
+// A representation reference's geometry file is read, written and read back as it was;
+// one without it writes none, and an empty name is refused rather than taken for none.
+TEST_F(DocumentTest, GeometryFileSurvivesWritingAndReading) {
+  const std::string head = R"({"format": "veltrane-product-structure/1", "root": "a",
+    "references": [{"id": "a"}], "representationReferences": [)";
+  const ProductStructure read = PSJsonReader::Read(
+      head + R"({"id": "s", "geometry": "parts/s \u00e9.stl"}, {"id": "t"}]})", "t");
+  ASSERT_EQ(read.repReferences.size(), 2u);
+  EXPECT_EQ(read.repReferences[0].geometry, "parts/s \xc3\xa9.stl");
+  EXPECT_EQ(read.repReferences[1].geometry, "");
+  const std::string written = PSJsonWriter::Write(read);
+  EXPECT_TRUE(PSJsonReader::Read(written, "written") == read) << written;
+  EXPECT_EQ(written.find("geometry"), written.rfind("geometry")) << written;
+
+  ProductStructure other = read;
+  other.repReferences[0].geometry = "parts/other.stl";
+  EXPECT_FALSE(other == read);
+
+  const struct {
+    const char* name;
+    std::string body;
+    const char* message;
+  } bad[] = {
+      {"empty", R"({"id": "s", "geometry": ""}]})",
+       "t: representationReferences[0] (id \"s\"): geometry: the name of the geometry file is "
+       "empty; leave \"geometry\" out for none"},
+      {"not a string", R"({"id": "s", "geometry": 3}]})",
+       "representationReferences[0] (id \"s\"): geometry: expected a string, found a number"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.name);
+    try {
+      PSJsonReader::Read(head + c.body, "t");
+      ADD_FAILURE() << "read without an error";
+    } catch (const ProductStructureError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 // Faults of form and of consistency that the command's own table does not reach.
 TEST_F(DocumentTest, BadDocumentsAreRefusedWithWhereAndWhat) {
   const std::string head = R"({"format": "veltrane-product-structure/1", "root": "a", )";

@@ -63,6 +63,7 @@ ProductStructure EdgeDocument() {
   PSRepReference rep;
   rep.id = "leaf/shape";
   rep.name = "leaf";
+  rep.geometry = "parts/leaf shape.stl";
   doc.repReferences.push_back(rep);
   PSRepInstance repInstance;
   repInstance.id = "leaf/shape-instance";

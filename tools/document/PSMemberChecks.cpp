@@ -27,6 +27,12 @@ PSFault PSMemberChecks::Type(const std::string& type) {
   return {};
 }
 
+PSFault PSMemberChecks::GeometryFile(const std::string& name) {
+  if (name.empty())
+    return {"the name of the geometry file is empty; leave \"geometry\" out for none"};
+  return {};
+}
+
 PSFault PSMemberChecks::UnitName(const std::string& name) {
   if (name.empty()) return {"the name is empty"};
   return {};

@@ -18,6 +18,9 @@ class PSMemberChecks {
   // A type stated in a file: not empty, since leaving the member out says "the default
   // type of its kind".
   static PSFault Type(const std::string& type);
+  // The name of a representation reference's geometry file: not empty, since leaving
+  // the member out says "none".
+  static PSFault GeometryFile(const std::string& name);
   // The name of a length unit: not empty.
   static PSFault UnitName(const std::string& name);
   // The size of a length unit in metres: above 0.

@@ -75,7 +75,17 @@ struct PSInstance : PSObject {
   }
 };
 
-struct PSRepReference : PSObject {};
+struct PSRepReference : PSObject {
+  // The file of its shape (an STL mesh in the document's length unit), relative to the
+  // document's folder; empty for none.
+  std::string geometry;
+
+  template <class Visit>
+  static void Members(Visit&& visit) {
+    PSObject::Members(visit);
+    visit(PSIfSet("geometry", &PSRepReference::geometry, &PSMemberChecks::GeometryFile));
+  }
+};
 
 struct PSRepInstance : PSObject {
   std::string father;     // id of the aggregating reference

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "KOROMModule.h"
@@ -140,6 +141,14 @@ void VeltraneWorkspace::Load(const std::string* file) {
     PSSessionBuilder::Build(structure, *session, origin, ExampleTypes(), building);
     _session = std::move(session);
     _origin = origin;
+    _geometry.clear();
+    for (const PSRepReference& reference : structure.repReferences)
+      if (!reference.geometry.empty()) _geometry[reference.id] = reference.geometry;
+    // A pipe has no folder of its own: its names are taken from the current one.
+    std::error_code ignored;
+    _folder = file && std::filesystem::is_regular_file(*file, ignored)
+                  ? std::filesystem::path(*file).parent_path().string()
+                  : std::string();
     _beside = PSSessionExtractor::Beside(std::move(structure));
   } catch (const ProductStructureError& e) {
     throw VeltraneError(VeltraneError::kBadInput, e.what());
@@ -155,6 +164,17 @@ KORBaseUnknown* VeltraneWorkspace::Find(const std::string& id) const {
   return object;
 }
 
+std::string VeltraneWorkspace::GeometryFile(const std::string& repReference) const {
+  const auto it = _geometry.find(repReference);
+  if (it == _geometry.end()) return std::string();
+  return (std::filesystem::path(_folder) / it->second).string();
+}
+
 ProductStructure VeltraneWorkspace::Extract() const {
-  return PSSessionExtractor::Extract(*_session, _beside, ExampleTypes());
+  ProductStructure structure = PSSessionExtractor::Extract(*_session, _beside, ExampleTypes());
+  for (PSRepReference& reference : structure.repReferences) {
+    const auto it = _geometry.find(reference.id);
+    if (it != _geometry.end()) reference.geometry = it->second;
+  }
+  return structure;
 }

@@ -5,6 +5,7 @@
 // The workspace owns the session; objects it hands out are lent. Not thread-safe.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +47,13 @@ class VeltraneWorkspace {
   const PSLengthUnit& LengthUnit() const noexcept { return _beside.lengthUnit; }
   // What the file holds and the structure does not carry, one line each.
   const std::vector<std::string>& LeftOut() const noexcept { return _beside.leftOut; }
+  // The geometry file that the document names for a representation reference, as a
+  // path to open (relative to the document's folder; to the current folder for a
+  // document read from a pipe or the sample); empty when it names none.
+  std::string GeometryFile(const std::string& repReference) const;
   // The structure as the session holds it now, with the file's members that the session
-  // does not hold (the root, the unit, what it left out, ...).
+  // does not hold (the root, the unit, what it left out, the geometry files of its
+  // representation references, ...).
   ProductStructure Extract() const;
 
  private:
@@ -57,4 +63,8 @@ class VeltraneWorkspace {
   std::unique_ptr<KORPSSession> _session;
   std::string _origin;
   ProductStructure _beside;  // the file's members that the session does not hold
+  // Nor does it hold geometry: the document's names, by representation reference, and
+  // the folder they are relative to.
+  std::map<std::string, std::string> _geometry;
+  std::string _folder;
 };
