@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -66,6 +67,10 @@ void VeltraneFind(const VeltraneWorkspace& workspace, const VeltraneFindOptions&
 // bounds too; byteBound smaller in tests).
 void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
                   std::ostream& out, std::uint64_t byteBound = kVeltraneByteBound);
+// show's JSON answer about each of ids in turn, handed to answer: the same answers, but
+// that an instance's occurrences are counted and not listed ("listed": false).
+void VeltraneShowEach(const VeltraneWorkspace& workspace, const std::vector<std::string>& ids,
+                      const std::function<void(const std::string& json)>& answer);
 // The reference graph in Graphviz DOT (or JSON).
 void VeltraneGraph(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
 // Writes one attribute and saves to output. An attribute that the object neither holds

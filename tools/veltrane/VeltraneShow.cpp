@@ -2,10 +2,15 @@
 // shown with its result code, since what an adapter refuses is part of what it says.
 // An instance's occurrence paths are written as the walk of the reference graph finds
 // them, in text and in JSON, so that memory follows the depth of the structure and not
-// the number of its occurrences.
+// the number of its occurrences. The answers about many objects (for view) share one
+// graph and count occurrences without listing them, so that each costs what one object
+// costs, not what the graph does.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
 
 #include "KORPSObject.h"
 #include "VeltraneCommands.h"
@@ -137,15 +142,46 @@ Shown Sheet(KORBaseUnknown* object, int category) {
   return shown;
 }
 
+// A count of occurrences.
+Shown Count(std::uint64_t count) {
+  Shown shown(VeltraneFormat::Count(count), {{"count", count}});
+  if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
+  return shown;
+}
+
 // How many occurrences a reference has below the root.
 Shown ReferenceOccurrences(const VeltraneProductGraph& graph, const std::string& id) {
   std::uint64_t count = 0;
   for (const auto& node : graph.Nodes())
     if (node.id == id) count = node.occurrences;
-  Shown shown(VeltraneFormat::Count(count), {{"count", count}});
-  if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
-  return shown;
+  return Count(count);
 }
+
+// The occurrences below the root of each reference and of each instance, counted once
+// on the graph for the answers about many objects: an instance has as many as the
+// reference it lies directly under.
+struct Counts {
+  explicit Counts(const VeltraneProductGraph& graph) {
+    for (const auto& node : graph.Nodes()) {
+      references[node.id] = node.occurrences;
+      for (const auto& child : node.children) instances[child.id] = node.occurrences;
+    }
+  }
+  static std::uint64_t Of(const std::unordered_map<std::string, std::uint64_t>& counts,
+                          const std::string& id) {
+    const auto it = counts.find(id);
+    return it == counts.end() ? 0 : it->second;
+  }
+  std::unordered_map<std::string, std::uint64_t> references;
+  std::unordered_map<std::string, std::uint64_t> instances;
+};
+
+// What the answers share: the reference graph below the root, and for the answers about
+// many objects its counts, whose occurrence paths are then never listed.
+struct Context {
+  std::shared_ptr<const VeltraneProductGraph> graph;
+  std::optional<Counts> counts;
+};
 
 // What the rows of the occurrences that matches finds take: a row each, its indentation,
 // the path, two blanks and the placement at its shortest.
@@ -180,20 +216,27 @@ std::size_t Width(const VeltraneProductGraph& graph, const VeltraneProductGraph:
 // The occurrences of an instance below the root, each with its absolute placement; of a
 // reference, how many. Listed up to the bounds of occurrences and of bytes unless all:
 // the rows of the paths at their shortest (placements too), measured on the graph. Left
-// out past them, which JSON tells by "listed": false and the bytes measured.
-Shown Occurrences(const VeltraneWorkspace& workspace, KORBaseUnknown* object, bool all,
-                  std::uint64_t byteBound) {
-  const auto graph = std::make_shared<const VeltraneProductGraph>(workspace.Root());
+// out past them, which JSON tells by "listed": false and the bytes measured, and left
+// out of the answers about many objects, told by "listed": false alone.
+Shown Occurrences(const VeltraneWorkspace& workspace, const Context& context,
+                  KORBaseUnknown* object, bool all, std::uint64_t byteBound) {
+  const std::shared_ptr<const VeltraneProductGraph>& graph = context.graph;
   const std::string id = VeltraneFormat::Id(object);
   const KORPSObject* psObject = KORPSObject::Of(object);
-  if (psObject && psObject->Kind() == KORPSKind::Reference) return ReferenceOccurrences(*graph, id);
+  const bool reference = psObject && psObject->Kind() == KORPSKind::Reference;
+  if (context.counts) {
+    Shown shown =
+        Count(Counts::Of(reference ? context.counts->references : context.counts->instances, id));
+    if (!reference) shown.json["listed"] = false;
+    return shown;
+  }
+  if (reference) return ReferenceOccurrences(*graph, id);
   const VeltraneProductGraph::Matches matches = [id](const VeltraneProductGraph::Child& child) {
     return child.id == id;
   };
   const VeltraneProductGraph::Extent written = Rows(*graph, matches, workspace.LengthUnit());
   const std::uint64_t count = written.lines;
-  Shown shown(VeltraneFormat::Count(count), {{"count", count}});
-  if (VeltraneFormat::Saturated(count)) shown.json["countSaturated"] = true;
+  Shown shown = Count(count);
   const bool tooMany = count > kVeltraneOccurrenceBound;
   if ((tooMany || written.bytes > byteBound) && !all) {
     if (tooMany)
@@ -293,8 +336,8 @@ Shown IdentifierSet(KORBaseUnknown* object) {
 }
 
 // What the navigation adapters answer, with an instance's or a reference's occurrences.
-void AddNavigation(Answers& answers, const VeltraneWorkspace& workspace, KORBaseUnknown* object,
-                   bool all, std::uint64_t byteBound) {
+void AddNavigation(Answers& answers, const VeltraneWorkspace& workspace, const Context& context,
+                   KORBaseUnknown* object, bool all, std::uint64_t byteBound) {
   answers.emplace_back("father", Object(VeltraneNavigator::Father(object)));
   answers.emplace_back("reference", Object(VeltraneNavigator::Reference(object)));
   answers.emplace_back("root", Object(VeltraneNavigator::Root(object)));
@@ -313,7 +356,7 @@ void AddNavigation(Answers& answers, const VeltraneWorkspace& workspace, KORBase
   const KORPSObject* psObject = KORPSObject::Of(object);
   if (psObject &&
       (psObject->Kind() == KORPSKind::Instance || psObject->Kind() == KORPSKind::Reference))
-    answers.emplace_back("occurrences", Occurrences(workspace, object, all, byteBound));
+    answers.emplace_back("occurrences", Occurrences(workspace, context, object, all, byteBound));
 }
 
 // What the knowledgeware adapters answer, and the attributes.
@@ -382,13 +425,12 @@ void WriteText(const VeltraneWorkspace& workspace, KORBaseUnknown* object, const
   }
 }
 
-}  // namespace
-
-void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
-                  std::ostream& out, std::uint64_t byteBound) {
+// Every answer about the object of id, written to out.
+void Answer(const VeltraneWorkspace& workspace, const Context& context, const std::string& id,
+            bool all, bool json, std::ostream& out, std::uint64_t byteBound) {
   KORBaseUnknown* object = workspace.Find(id);
   Answers answers;
-  AddNavigation(answers, workspace, object, all, byteBound);
+  AddNavigation(answers, workspace, context, object, all, byteBound);
   AddKnowledgeware(answers, object);
   AddProperties(answers, object);
   const KORPSObject* psObject = KORPSObject::Of(object);
@@ -397,4 +439,26 @@ void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, boo
     WriteJson(workspace, id, object, type, answers, out);
   else
     WriteText(workspace, object, type, answers, out);
+}
+
+}  // namespace
+
+void VeltraneShow(const VeltraneWorkspace& workspace, const std::string& id, bool all, bool json,
+                  std::ostream& out, std::uint64_t byteBound) {
+  Context context;
+  context.graph = std::make_shared<const VeltraneProductGraph>(workspace.Root());
+  Answer(workspace, context, id, all, json, out, byteBound);
+}
+
+void VeltraneShowEach(const VeltraneWorkspace& workspace, const std::vector<std::string>& ids,
+                      const std::function<void(const std::string& json)>& answer) {
+  Context context;
+  context.graph = std::make_shared<const VeltraneProductGraph>(workspace.Root());
+  context.counts.emplace(*context.graph);
+  std::ostringstream out;
+  for (const std::string& id : ids) {
+    out.str(std::string());
+    Answer(workspace, context, id, false, true, out, 0);
+    answer(out.str());
+  }
 }
