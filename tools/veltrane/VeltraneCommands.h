@@ -80,3 +80,8 @@ void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std:
                  const std::string& output);
 // Saves the structure as the session holds it to output, atomically.
 void VeltraneSave(const VeltraneWorkspace& workspace, const std::string& output);
+// Writes the structure to output, atomically, as one self-contained HTML page: the
+// occurrence tree, each object's answers and the occurrences in 3D (for a geometry file
+// that fails, a note on stderr and in the page). VeltraneError (failure) in a veltrane
+// built without view.
+void VeltraneView(const VeltraneWorkspace& workspace, const std::string& output);

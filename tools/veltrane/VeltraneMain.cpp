@@ -213,6 +213,11 @@ const Command kCommands[] = {
      }},
     {"convert", "save the structure in the JSON format", OutputOption, nullptr,
      [](VeltraneWorkspace& w, const Given& g) { VeltraneSave(w, g.output); }},
+    {"view",
+     "write the structure as one self-contained HTML page: the occurrence tree, each object's "
+     "answers, and the occurrences in 3D where the adapters place them",
+     OutputOption, nullptr,
+     [](VeltraneWorkspace& w, const Given& g) { VeltraneView(w, g.output); }},
 };
 
 const Command* CommandNamed(const std::string& name) {
