@@ -1,13 +1,14 @@
 // The page of veltrane view in a real browser (headless Chromium): what it draws, read
 // back from the canvas as pixels, and what the tree, the search, the section plane and
 // the measure do. The pages are made by the veltrane under test from small documents:
-// the embedded sample (no geometry: placement frames), an inch document, and parts.json
-// (STL parts, a sub-assembly, a frame, a mesh that fails).
+// the embedded sample (no geometry: placement frames), an inch document, parts.json
+// (STL parts, a sub-assembly, a frame, a mesh that fails) and a wide one (a thousand
+// instances of one reference).
 //
 //   VELTRANE=.../veltrane VELTRANE_VIEW_MODULES=tools/view/node_modules
 //   VELTRANE_VIEW_SCRATCH=<folder> node --test view.test.mjs
 import assert from 'node:assert/strict';
-import {mkdirSync} from 'node:fs';
+import {mkdirSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
@@ -28,9 +29,22 @@ const documents = {
   parts: {args: ['-f', join(here, 'files/parts.json')], notes: /^Left out: the mesh of "ghost\.shape" failed: .*missing\.stl: cannot read: No such file or directory; 2 occurrences have no geometry at or below them/, coverage: 0.1},
 };
 
+// A thousand instances under one reference, more than the tree shows at once.
+const WIDE = 1000;
+documents.wide = {args: ['-f', join(scratch, 'wide.json')], notes: /1001 occurrences have no geometry/, coverage: 0.002};
+function writeWide() {
+  const instances = [];
+  for (let i = 0; i < WIDE; ++i)
+    instances.push({id: `leaf.${i}`, father: 'hub', reference: 'leaf',
+      placement: {translation: [(i % 40) * 10, Math.floor(i / 40) * 10, 0]}});
+  writeFileSync(join(scratch, 'wide.json'), JSON.stringify({format: 'veltrane-product-structure/1',
+    root: 'hub', references: [{id: 'hub'}, {id: 'leaf', name: 'Leaf'}], instances}));
+}
+
 let browser;
 before(async () => {
   mkdirSync(scratch, {recursive: true});
+  writeWide();
   for (const [name, document] of Object.entries(documents)) {
     document.page = join(scratch, `${name}.html`);
     veltrane(...document.args, 'view', '-o', document.page);
@@ -235,5 +249,25 @@ test('the distance between two picked points is told in the document\'s unit', a
   assert.match(await page.locator('#v-distance').textContent(), /^distance 1[12]\d(\.\d+)? mm$/);
   // Measuring picks points, not parts.
   assert.equal(await page.evaluate(() => veltraneView.selected()), -1);
+  await page.close();
+});
+
+test('the tree shows a few hundred rows of however many occurrences', async () => {
+  const page = await open(browser, documents.wide.page);
+  const shown = 200;  // the children that a row opens to at once
+  assert.equal(await page.evaluate(() => veltraneView.count()), WIDE + 1);
+  assert.equal(await page.evaluate(() => veltraneView.rows()), 1 + shown);
+  assert.equal(await page.locator('.v-more-children').textContent(), `\u25be ${WIDE - shown} more`);
+  // An occurrence far down the list, picked in the view, is shown with its neighbours.
+  const k = await occurrence(page, 'leaf.900');
+  await page.evaluate((i) => veltraneView.select(i), k);
+  assert.equal(await page.locator('.v-row.v-selected').getAttribute('data-occ'), String(k));
+  const rows = await page.evaluate(() => veltraneView.rows());
+  assert.ok(rows <= 1 + 2 * shown, `${rows} rows`);
+  // Search lists the first hits and counts the rest.
+  await page.fill('#v-search', 'leaf');
+  await page.waitForFunction(() => document.querySelectorAll('#v-hits .v-hit').length > 0);
+  assert.equal(await page.locator('#v-hits .v-hit').count(), 200);
+  assert.match(await page.locator('#v-hits .v-more').textContent(), new RegExp(`^and ${WIDE - 200} more`));
   await page.close();
 });

@@ -298,11 +298,14 @@
     reveal(up);
     setOpen(up, true);
     if (!rowOf(k)) {
+      // The rows shown grow to reach k, or, were they to grow past twice what a row opens
+      // to, move to the rows around k.
       const at = children(up).indexOf(k);
       const list = lists.get(up);
-      fill(up, Math.min(list.first, at - CHILDREN_AT_ONCE / 2),
-        Math.max(list.last, at + CHILDREN_AT_ONCE / 2));
-      if (!rowOf(k)) fill(up, at - CHILDREN_AT_ONCE / 2, at + CHILDREN_AT_ONCE / 2);
+      const half = CHILDREN_AT_ONCE / 2;
+      const first = Math.min(list.first, at - half), last = Math.max(list.last, at + half);
+      if (last - first <= 2 * CHILDREN_AT_ONCE) fill(up, first, last);
+      else fill(up, at - half, at + half);
     }
     return rowOf(k);
   }
