@@ -4,9 +4,17 @@
 set -euo pipefail
 what=${1:-linux}
 # libtbb-dev: the CMake package of Open CASCADE links the TBB libraries by their -dev paths.
+# libtinygltf-dev and zlib1g-dev: the scene and the page of veltrane view.
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           libcli11-dev nlohmann-json3-dev binutils doxygen clang-format
-          libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev)
+          libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev libtinygltf-dev zlib1g-dev)
+# Node.js bundles three.js for the page of veltrane view and runs its browser tests, in
+# Debian's Chromium. Each comes from Debian unless one is already on PATH (a Node.js from
+# elsewhere brings its own npm, which Debian's would conflict with).
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
+  command -v google-chrome >/dev/null || packages+=(chromium)
 if [ "$what" = windows ] || [ "$what" = all ]; then
   # The cross compiler and its binutils, wine to run the tests, and the GoogleTest
   # sources that the Windows build compiles.
@@ -30,6 +38,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=sudo
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The npm packages of the view (three.js, esbuild, playwright-core), as the lock file
+# pins them: once, and again when the lock file changes. No browser is downloaded.
+view="$(dirname "$0")/../tools/view"
+if [ ! -f "$view/node_modules/.package-lock.json" ] ||
+   [ "$view/package-lock.json" -nt "$view/node_modules/.package-lock.json" ]; then
+  echo "installing the npm packages of tools/view"
+  (cd "$view" && npm ci --no-audit --no-fund)
 fi
 if [ "$what" = windows-msvc ] || [ "$what" = all ]; then
   # libc++'s compiled part is in no binary package: its sources come from the source
