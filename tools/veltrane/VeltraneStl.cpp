@@ -1,7 +1,7 @@
 #include "VeltraneStl.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "PSError.h"
@@ -82,12 +82,11 @@ VeltraneMesh Ascii(const std::string& text, const std::string& origin) {
   };
   auto number = [&]() {
     const std::string word = words.Next();
-    // from_chars reads no sign of '+', which some writers put before every number.
-    const char* begin = word.data() + (word.size() > 1 && word[0] == '+' ? 1 : 0);
-    float value = 0;
-    const auto [end, error] = std::from_chars(begin, word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size() ||
-        !std::isfinite(value))
+    // strtof, as the command reads reals elsewhere (in the C locale that it never
+    // leaves): it takes the '+' that some writers put before every number.
+    char* end = nullptr;
+    const float value = std::strtof(word.c_str(), &end);
+    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(value))
       fail("expected a finite number, found " + PSText::Quoted(word));
     return value;
   };
