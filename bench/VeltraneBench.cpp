@@ -3,7 +3,8 @@
 // host session built with the example module's types), and `stat` on the loaded
 // structure, which counts on the reference graph through the adapters. And, on one
 // reference of many attributes, what convert and set write (the document extracted from
-// the session and its JSON text) and what show answers.
+// the session and its JSON text) and what show answers. And what view costs on the wide
+// assembly.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -102,6 +103,21 @@ void Show(benchmark::State& state, bool json) {
   BenchStructures::PerItem(state, "attribute");
 }
 
+// view of the wide structure: the walk, show's answers about every object, the scene
+// (a placement frame for each occurrence, as none has geometry) and the page written.
+void View(benchmark::State& state) {
+  const std::string file = WideFile(static_cast<int>(state.range(0)));
+  VeltraneWorkspace::LoadModules();
+  VeltraneWorkspace workspace;
+  workspace.Open(file);
+  const fs::path page = fs::temp_directory_path() /
+                        ("veltrane-bench-view-" + std::to_string(state.range(0)) + ".html");
+  for (auto _ : state) VeltraneView(workspace, page.string());
+  BenchStructures::PerItem(state, "instance");
+  state.counters["MB"] = static_cast<double>(fs::file_size(page)) / 1e6;
+  fs::remove(page);
+}
+
 }  // namespace
 
 BENCHMARK(Read)
@@ -135,5 +151,12 @@ BENCHMARK_CAPTURE(Show, Json, true)
     ->RangeMultiplier(10)
     ->Range(10000, 1000000)
     ->Unit(benchmark::kMillisecond);
+#if defined(VELTRANE_WITH_VIEW)
+BENCHMARK(View)
+    ->Name("View/Wide")
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 BENCHMARK_MAIN();

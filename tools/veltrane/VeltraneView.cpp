@@ -202,7 +202,7 @@ std::vector<VeltranePage::Block> Answers(const VeltraneWorkspace& workspace,
   };
   VeltraneShowEach(workspace, tree.ids, [&](const std::string& answer) {
     if (inBlock > 0) block += ",";
-    block += VeltraneJson::parse(answer).dump();  // show's text without its indentation
+    block += answer;  // show's own text: gzip takes its indentation away
     if (++inBlock == kAnswersPerBlock) close();
   });
   if (inBlock > 0) close();
