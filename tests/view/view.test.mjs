@@ -24,7 +24,7 @@ const near = (a, b, tolerance = 3) => a.every((v, i) => Math.abs(v - b[i]) <= to
 // Each page: the arguments that open its document, what its line of what was left out
 // says, and the least share of the view that it covers.
 const documents = {
-  sample: {args: [], notes: /5 representations have no geometry file; 27 occurrences have no geometry at or below them: drawn as their placement frames/, coverage: 0.002},
+  sample: {args: [], notes: /5 representations have no geometry; 27 occurrences have no geometry at or below them: drawn as their placement frames/, coverage: 0.002},
   units: {args: ['-f', join(here, '../veltrane/files/units.json')], notes: /drawn as their placement frames/, coverage: 0.002},
   parts: {args: ['-f', join(here, 'files/parts.json')], notes: /^Left out: the mesh of "ghost\.shape" failed: .*missing\.stl: cannot read: No such file or directory; 2 occurrences have no geometry at or below them/, coverage: 0.1},
 };

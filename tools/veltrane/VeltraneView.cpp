@@ -8,6 +8,7 @@
 // writes, and tells in a visible line what it leaves out.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -104,13 +105,23 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The mesh of a representation reference, by its id: read from the geometry file that
+// the document names. Meshes that a reader hands over with the structure (a STEP file's
+// shapes) come in here by the same id. None when it has no geometry; VeltraneError (bad
+// input) when its geometry cannot be read.
+std::optional<VeltraneMesh> MeshOf(const VeltraneWorkspace& workspace, const std::string& id) {
+  const std::string file = workspace.GeometryFile(id);
+  if (file.empty()) return std::nullopt;
+  return VeltraneStl::Read(file, PSText::Path(file));
+}
+
 // The scene: each representation's mesh once, placed at its occurrences; frames for the
 // occurrences with no geometry at or below them. What it cannot draw goes to notes.
 VeltraneScene Scene(const VeltraneWorkspace& workspace, const Occurrences& tree,
                     std::vector<std::string>& notes) {
   VeltraneScene scene;
   std::unordered_map<std::size_t, std::size_t> meshOf;  // representation -> mesh or kNone
-  std::size_t withoutFile = 0;
+  std::size_t withoutGeometry = 0;
   std::vector<char> drawn(tree.Size(), 0);  // at or below the occurrence
   for (std::size_t k = 0; k < tree.Size(); ++k) {
     if (!tree.isRepresentation[k]) continue;
@@ -119,18 +130,17 @@ VeltraneScene Scene(const VeltraneWorkspace& workspace, const Occurrences& tree,
     if (it == meshOf.end()) {
       std::size_t mesh = kNone;
       const std::string& id = tree.ids[rep];
-      const std::string file = workspace.GeometryFile(id);
-      if (file.empty()) {
-        ++withoutFile;
-      } else {
-        try {
-          mesh = scene.AddMesh(id, VeltraneStl::Read(file, PSText::Path(file)));
-        } catch (const VeltraneError& e) {
-          const std::string note =
-              "the mesh of " + VeltraneFormat::Quoted(id) + " failed: " + e.what();
-          std::fprintf(stderr, "veltrane: note: %s\n", PSText::Escaped(note).c_str());
-          notes.push_back(note);
-        }
+      try {
+        const std::optional<VeltraneMesh> shape = MeshOf(workspace, id);
+        if (shape)
+          mesh = scene.AddMesh(id, *shape);
+        else
+          ++withoutGeometry;
+      } catch (const VeltraneError& e) {
+        const std::string note =
+            "the mesh of " + VeltraneFormat::Quoted(id) + " failed: " + e.what();
+        std::fprintf(stderr, "veltrane: note: %s\n", PSText::Escaped(note).c_str());
+        notes.push_back(note);
       }
       it = meshOf.emplace(rep, mesh).first;
     }
@@ -138,9 +148,9 @@ VeltraneScene Scene(const VeltraneWorkspace& workspace, const Occurrences& tree,
     scene.Place(it->second, tree.Placement(k), k);
     for (std::size_t up = k; up != kNone && !drawn[up]; up = tree.parents[up]) drawn[up] = 1;
   }
-  if (withoutFile > 0)
-    notes.push_back(Plural(withoutFile, "representation has", "representations have") +
-                    " no geometry file");
+  if (withoutGeometry > 0)
+    notes.push_back(Plural(withoutGeometry, "representation has", "representations have") +
+                    " no geometry");
 
   std::vector<std::size_t> framed;
   for (std::size_t k = 0; k < tree.Size(); ++k)
