@@ -17,8 +17,12 @@ std::int64_t BlockBytes(void* block) noexcept {
   return static_cast<std::int64_t>(malloc_usable_size(block) + sizeof(std::size_t));
 }
 
-void* Allocate(std::size_t size) {
-  void* block = std::malloc(size ? size : 1);
+void* Allocate(std::size_t size, std::size_t alignment = 0) {
+  if (size == 0) size = 1;
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  void* block = alignment
+                    ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                    : std::malloc(size);
   if (!block) throw std::bad_alloc();
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
@@ -40,11 +44,22 @@ HeapCount HeapCount::Now() noexcept {
           g_liveBlocks.load(std::memory_order_relaxed), g_bytes.load(std::memory_order_relaxed)};
 }
 
-// The replaced allocation functions. The array and nothrow forms of the standard
-// library call these.
+// The replaced allocation functions, the aligned ones included (the host's arenas take
+// their chunks from them). The array and nothrow forms of the standard library call
+// these.
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* block) noexcept { Free(block); }
 void operator delete[](void* block) noexcept { Free(block); }
 void operator delete(void* block, std::size_t) noexcept { Free(block); }
 void operator delete[](void* block, std::size_t) noexcept { Free(block); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void operator delete(void* block, std::align_val_t) noexcept { Free(block); }
+void operator delete[](void* block, std::align_val_t) noexcept { Free(block); }
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept { Free(block); }
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { Free(block); }
