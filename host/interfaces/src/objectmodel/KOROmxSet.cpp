@@ -16,22 +16,25 @@ class ComponentManager final : public KOROmxCollecManager {
  public:
   std::size_t Hash(const void* item) const override { return std::hash<const void*>()(item); }
   bool Equal(const void* a, const void* b) const override { return a == b; }
+  // A null item holds nothing.
   void Hold(const void* item) override {
-    const_cast<KORBaseUnknown*>(static_cast<const KORBaseUnknown*>(item))->AddRef();
+    if (item) const_cast<KORBaseUnknown*>(static_cast<const KORBaseUnknown*>(item))->AddRef();
   }
   void LetGo(const void* item) override {
-    const_cast<KORBaseUnknown*>(static_cast<const KORBaseUnknown*>(item))->Release();
+    if (item) const_cast<KORBaseUnknown*>(static_cast<const KORBaseUnknown*>(item))->Release();
   }
 };
 
 }  // namespace
 
-// Items in insertion order, and an open-addressing index over them: positions in
-// items plus one (0 marks a free slot), at least every second slot free.
+// Items in insertion order, and an open-addressing index of the items themselves (null
+// marks a free slot), at least every second slot free: a probe compares the item in
+// the slot, so a lookup reads one slot and no item list. A null item is kept apart.
 class KOROmxSetState {
  public:
   std::vector<const void*> items;
-  std::vector<std::size_t> index;
+  std::vector<const void*> index;
+  bool holdsNull = false;
 
   // Spreads the manager's hash over the slots: a pointer's hash is its address, whose
   // low bits are all alike.
@@ -43,22 +46,33 @@ class KOROmxSetState {
   // Where item is, or the free slot where it goes. Manager is the manager's own class
   // where it is known, so that its hash and comparison are inline.
   template <class Manager>
-  std::size_t Find(const Manager& manager, const void* item, std::size_t hash) const {
+  std::size_t Find(const Manager& manager, const void* item) const {
     const std::size_t mask = index.size() - 1;
-    std::size_t at = Slot(hash, mask);
-    while (index[at] != 0 && !manager.Equal(items[index[at] - 1], item)) at = (at + 1) & mask;
+    std::size_t at = Slot(manager.Hash(item), mask);
+    while (index[at] && !manager.Equal(index[at], item)) at = (at + 1) & mask;
     return at;
   }
-  void Grow(const KOROmxCollecManager& manager) {
-    std::vector<std::size_t> old(index.empty() ? 16 : 2 * index.size(), 0);
+  template <class Manager>
+  void Grow(const Manager& manager) {
+    std::vector<const void*> old(index.empty() ? 64 : 2 * index.size(), nullptr);
     old.swap(index);
     const std::size_t mask = index.size() - 1;
-    for (std::size_t position : old) {
-      if (position == 0) continue;
-      std::size_t at = Slot(manager.Hash(items[position - 1]), mask);
-      while (index[at] != 0) at = (at + 1) & mask;
-      index[at] = position;
+    for (const void* item : old) {
+      if (!item) continue;
+      std::size_t at = Slot(manager.Hash(item), mask);
+      while (index[at]) at = (at + 1) & mask;
+      index[at] = item;
     }
+  }
+  template <class Manager>
+  const void* Insert(Manager& manager, const void* item) {
+    if (2 * (items.size() + 1) > index.size()) Grow(manager);
+    const std::size_t at = Find(manager, item);
+    if (index[at]) return index[at];
+    index[at] = item;
+    items.push_back(item);
+    manager.Hold(item);
+    return nullptr;
   }
 };
 
@@ -79,24 +93,23 @@ KOROmxBaseSet::~KOROmxBaseSet() { delete _state; }
 const void* KOROmxBaseSet::InsertItem(KOROmxCollecManager& manager, const void* item, int, int) {
   KORHostFaults::Enter("KOROmxBaseSet::InsertItem");
   KOROmxSetState& s = *_state;
-  if (2 * (s.items.size() + 1) > s.index.size()) s.Grow(manager);
-  std::size_t at;
-  if (typeid(manager) == typeid(ComponentManager)) {
-    const auto& components = static_cast<const ComponentManager&>(manager);
-    at = s.Find(components, item, components.Hash(item));
-  } else {
-    at = s.Find(manager, item, manager.Hash(item));
+  if (!item) {
+    if (!s.holdsNull) {
+      s.items.push_back(nullptr);
+      s.holdsNull = true;
+      manager.Hold(nullptr);
+    }
+    return nullptr;
   }
-  if (s.index[at] != 0) return s.items[s.index[at] - 1];
-  s.items.push_back(item);
-  s.index[at] = s.items.size();
-  manager.Hold(item);
-  return nullptr;
+  if (typeid(manager) == typeid(ComponentManager))
+    return s.Insert(static_cast<ComponentManager&>(manager), item);
+  return s.Insert(manager, item);
 }
 
 int KOROmxBaseSet::Contains(KOROmxCollecManager& manager, const void* item) const {
+  if (!item) return _state->holdsNull;
   if (_state->index.empty()) return 0;
-  return _state->index[_state->Find(manager, item, manager.Hash(item))] != 0;
+  return _state->index[_state->Find(manager, item)] != nullptr;
 }
 
 int KOROmxBaseSet::Size() const noexcept { return static_cast<int>(_state->items.size()); }
@@ -110,5 +123,6 @@ void KOROmxBaseSet::RemoveAll(KOROmxCollecManager& manager) noexcept {
   std::vector<const void*> items;
   items.swap(_state->items);
   _state->index.clear();
+  _state->holdsNull = false;
   for (const void* item : items) manager.LetGo(item);
 }
