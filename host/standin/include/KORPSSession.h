@@ -2,8 +2,10 @@
 // representation references and representation instances, each a KORPSObject.
 //
 // The session holds one reference on each object and releases them when it is
-// destroyed; Find and Objects lend their pointers. Objects are created with a
-// component type that the caller names; it must descend from the host base type of
+// destroyed; Find and Objects lend their pointers. Its objects, and the extensions they
+// make, are made side by side in memory of the session's own, in the order they are
+// made: an object held beyond the session keeps that memory until it is released. Objects are
+// created with a component type that the caller names; it must descend from the host base type of
 // its kind (BaseTypeOf). The host's client-core, navigator and navigation services, the
 // products of a reference (KORIPLMProducts), the movable of an instance (KORIMovable),
 // the knowledgeware instance, the application-level properties, the PLM component and
@@ -33,6 +35,8 @@
 #include "KORStandInExport.h"
 #include "KORStringRef.h"
 #include "KORUnicodeString.h"
+
+class KORObjectArena;
 
 class KOR_STANDIN_CLASS KORPSSession {
  public:
@@ -103,6 +107,7 @@ class KOR_STANDIN_CLASS KORPSSession {
 
   class Ids;  // the objects by id
 
+  KORObjectArena* _arena;             // one hold, let go after the objects
   KORListVal<KORPSObject*> _objects;  // one reference held on each
   Ids* const _byId;                   // owned: made by the constructor, deleted by the destructor
   KORString _lastError;

@@ -19,6 +19,7 @@
 #include "KORIPrdNavigator.h"
 #include "KORIPsiModelAttributes.h"
 #include "KORIPsiPLMPropertiesForApplication.h"
+#include "KORObjectArena.h"
 #include "KORPLMCoreTypes.h"
 #include "KORPSCkeObject.h"
 #include "KORPSClientCoreEntity.h"
@@ -119,7 +120,9 @@ class KORPSSession::Ids : public KORPSNameIndex<std::uint32_t, IdOf> {
       : KORPSNameIndex<std::uint32_t, IdOf>(IdOf{&objects}, 0) {}
 };
 
-KORPSSession::KORPSSession() : _byId(new Ids(_objects)) { DeclareBaseTypes(); }
+KORPSSession::KORPSSession() : _arena(KORObjectArena::Create()), _byId(new Ids(_objects)) {
+  DeclareBaseTypes();
+}
 
 KORPSSession::~KORPSSession() {
   // Objects that someone still holds outlive the session; they must not reach it.
@@ -128,6 +131,7 @@ KORPSSession::~KORPSSession() {
   // The last made goes first: each one holds its father and what it instantiates.
   for (int i = _objects.Size(); i >= 1; --i) _objects[i]->Release();
   _objects.RemoveAll();
+  KORObjectArena::Release(_arena);
 }
 
 KORPSObject* KORPSSession::Fail(const std::string& why) {
@@ -163,6 +167,7 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, KORStringRef id, const char* type
       return Fail("\"" + id.Text() + "\": instantiating \"" + instantiatedId.Text() +
                   "\" under \"" + fatherId.Text() + "\" makes a cycle");
   }
+  KORObjectArena::PlaceNext(_arena);  // the object is made in the session's arena
   KORPSObject* object =
       new KORPSObject(this, kind, typeName.c_str(), id, name, father, instantiated,
                       kind == KORPSKind::Instance ? placement : KORMathTransformation());

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KORHostError.h"
 #include "KORHostFaults.h"
+#include "KORIMovable.h"
 #include "KORIPLMClientCoreEntity.h"
 #include "KORIPLMClientCoreInstance.h"
 #include "KORIPLMClientCoreRepInstance.h"
@@ -393,6 +395,96 @@ TEST(SessionLifetime, ObjectsHeldBeyondTheSessionStayUsable) {
     KORIPrdNavigator_var navigator(kept);
     EXPECT_EQ(Ids(navigator->IterateAllInstances(IID_KORIPLMClientCoreEntity)), "[]");
   }
+  EXPECT_EQ(before.ChangesSince(), "");
+}
+
+// A session's objects and their extensions share the session's memory, which lives on
+// while any of them is held: an extension first asked for after the session is gone is
+// made, the objects that a held instance holds stay valid, and the objects may be let go
+// of in any order, the last one freeing it all (the leak checker of the sanitizer builds
+// sees what is left).
+TEST(SessionLifetime, HeldObjectsKeepTheSessionsMemoryUntilTheLastGoes) {
+  KORPSSession::DeclareBaseTypes();
+  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
+  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+  struct Order {
+    const char* name;
+    bool instanceFirst;
+  };
+  for (const Order& order :
+       {Order{"the instance first", true}, Order{"the reference first", false}}) {
+    SCOPED_TRACE(order.name);
+    KORTestKit::RefSnapshot before;
+    KORBaseUnknown_var instance, reference;
+    {
+      KORTestKit::TestSession s;
+      s.Reference("root", "SesProduct")
+          .Reference("bolt", "SesProduct")
+          .Instance("bolt.1", "SesInstance", "root", "bolt")
+          .Instance("bolt.2", "SesInstance", "root", "bolt");
+      instance = s.Get("bolt.1");
+      reference = s.Get("bolt");
+      KORIPLMClientCoreInstance_var made(instance);  // an extension made while it lives
+      ASSERT_FALSE(!made);
+    }
+    // Made now, after the session: the movable and the reference's products.
+    KORIMovable_var movable(instance);
+    ASSERT_FALSE(!movable);
+    EXPECT_EQ(movable->BaseObjectNoCall(), instance->BaseObjectNoCall());
+    KORIPLMProducts_var products(reference);
+    ASSERT_FALSE(!products);
+    KORIPLMClientCoreInstance_var core(instance);
+    KORHeldRef<KORIPLMClientCoreEntity> linked;
+    ASSERT_EQ(core->GetReferenceEntity(linked.Out()), S_OK);
+    EXPECT_EQ(linked->BaseObjectNoCall(), reference->BaseObjectNoCall());
+    linked.Clear();
+    ASSERT_EQ(core->GetFatherEntity(linked.Out()), S_OK);
+    EXPECT_EQ(KORPSObject::Of(linked.Get())->Id(), "root");
+    linked.Clear();
+    core.Clear();
+    movable.Clear();
+    products.Clear();
+    if (order.instanceFirst) {
+      instance.Clear();
+      EXPECT_EQ(KORPSObject::Of(reference)->Id(), "bolt");
+      reference.Clear();
+    } else {
+      reference.Clear();  // the instance still holds it
+      EXPECT_EQ(KORPSObject::Of(KORPSObject::Of(instance)->Instantiated())->Id(), "bolt");
+      instance.Clear();
+    }
+    EXPECT_EQ(before.ChangesSince(), "");
+  }
+}
+
+// The objects of a session that is gone may be let go of on several threads at once.
+TEST(SessionLifetime, HeldObjectsMayGoOnSeveralThreads) {
+  KORPSSession::DeclareBaseTypes();
+  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
+  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+  KORTestKit::RefSnapshot before;
+  constexpr int kThreads = 4, kEach = 200;
+  std::vector<std::vector<KORBaseUnknown_var>> held(kThreads);
+  {
+    KORTestKit::TestSession s;
+    s.Reference("root", "SesProduct");
+    for (int i = 0; i < kThreads * kEach; ++i) {
+      const std::string part = "p" + std::to_string(i), id = part + ".1";
+      s.Reference(part, "SesProduct").Instance(id, "SesInstance", "root", part);
+      held[static_cast<std::size_t>(i % kThreads)].emplace_back(s.Get(id));
+    }
+  }
+  std::vector<std::thread> threads;
+  for (auto& mine : held)
+    threads.emplace_back([&mine] {
+      for (KORBaseUnknown_var& object : mine) {
+        KORIPLMClientCoreInstance_var core(object);  // made here, on this thread
+        EXPECT_FALSE(!core);
+        core.Clear();
+        object.Clear();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(before.ChangesSince(), "");
 }
 

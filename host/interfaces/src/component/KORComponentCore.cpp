@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "KORComponentQuery.h"
+#include "KORObjectArena.h"
 
 namespace {
 
@@ -80,7 +81,14 @@ HRESULT KORComponentCore::Make(const KORTypeTable::Answer& answer, KORBaseUnknow
   std::lock_guard<std::recursive_mutex> lock(MakingLock());
   extension = Extension(answer.number);  // made meanwhile
   if (extension) return S_OK;
-  extension = answer.factory();
+  {
+    // The extension goes where its component is: in the component's arena, if any.
+    struct Placed {
+      explicit Placed(KORObjectArena* arena) noexcept { KORObjectArena::PlaceNext(arena); }
+      ~Placed() { KORObjectArena::PlaceNext(nullptr); }
+    } placed(KORObjectArena::Of(Base()));
+    extension = answer.factory();
+  }
   if (!extension) return E_OUTOFMEMORY;
   KORLiveObjects::Remove(extension);
   Bind(extension, this);

@@ -6,6 +6,7 @@
 #include "KORHostFaultHook.h"
 #include "KORInterfaceImpl.h"
 #include "KORMetaClass.h"
+#include "KORObjectArena.h"
 #include "KORRefCount.h"
 
 const CLSID CLSID_KORBaseUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -18,8 +19,18 @@ KORBaseUnknown::KORBaseUnknown()
 
 KORBaseUnknown::~KORBaseUnknown() { KORLiveObjects::Remove(this); }
 
-void* KORBaseUnknown::operator new(std::size_t size) { return ::operator new(size); }
-void KORBaseUnknown::operator delete(void* memory) noexcept { ::operator delete(memory); }
+// An object is made in an arena when one was placed for it (a session's objects and the
+// extensions of components made in an arena), else on the heap; each goes back where
+// it came from.
+void* KORBaseUnknown::operator new(std::size_t size) {
+  if (KORObjectArena* arena = KORObjectArena::TakePlacement())
+    if (void* memory = KORObjectArena::Allocate(arena, size)) return memory;
+  return ::operator new(size);
+}
+void KORBaseUnknown::operator delete(void* memory) noexcept {
+  if (!memory || KORObjectArena::Free(memory)) return;
+  ::operator delete(memory);
+}
 
 HRESULT KORBaseUnknown::QueryInterface(const IID& iid, void** out) {
   if (!out) return E_INVALIDARG;
