@@ -69,7 +69,7 @@ class KOR_HOST_API KORComponent : public KORBaseUnknown {
   friend class KORComponentCore;  // deletes the component with its last reference
   // The component's state (its type and extensions, internal to the host), kept in the
   // component so that a component is one block of memory.
-  alignas(void*) unsigned char _state[6 * sizeof(void*)];
+  alignas(void*) unsigned char _state[8 * sizeof(void*)];
 };
 
 // A live object of the process: a component's base object or a standalone object.

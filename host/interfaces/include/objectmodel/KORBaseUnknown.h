@@ -127,12 +127,14 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
 
  private:
   friend class KORComponentCore;
+  // The host keeps its list of live objects apart, so that an extension is no larger
+  // than these: every component has several.
   KORComponentCore* _core;  // the component this object belongs to, or null if standalone
-  // The reference count of a standalone object. Only the host's own code touches it
-  // (AddRef and Release are not inline), and an atomic unsigned long is laid out as an
-  // unsigned long by every standard library (checked below, by whichever library
-  // compiles this header), so the Microsoft compiler's warning that a member of a
-  // standard type has no DLL interface (C4251) does not apply to it.
+  // The reference count of a standalone object or a component. Only the host's own
+  // code touches it (AddRef and Release are not inline), and an atomic unsigned long is
+  // laid out as an unsigned long by every standard library (checked below, by whichever
+  // library compiles this header), so the Microsoft compiler's warning that a member of
+  // a standard type has no DLL interface (C4251) does not apply to it.
 #if defined(_MSC_VER)
 #pragma warning(push)
 #pragma warning(disable : 4251)
@@ -141,8 +143,6 @@ class KOR_HOST_API KORBaseUnknown : public IDispatch {
 #if defined(_MSC_VER)
 #pragma warning(pop)
 #endif
-  KORBaseUnknown* _livePrevious;  // the host's list of live objects, for the test kit
-  KORBaseUnknown* _liveNext;
 };
 #if defined(_WIN32) && defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 #include "KORComponentQuery.h"
@@ -30,30 +31,60 @@ Removals& Removed() {
   return *removals;
 }
 
+// Memory of the host's own for a component: in the component's arena when it has one.
+void* AllocateBeside(const KORComponent* component, std::size_t size) {
+  if (void* memory = KORObjectArena::Allocate(KORObjectArena::Of(component), size)) return memory;
+  return ::operator new(size);
+}
+void FreeBeside(void* memory) noexcept {
+  if (!KORObjectArena::Free(memory)) ::operator delete(memory);
+}
+
 }  // namespace
 
+struct KORComponentCore::More {
+  More* older;
+  std::atomic<std::uint32_t> numbers[kOwnWords];  // the factory's number plus one, or 0
+  std::atomic<KORBaseUnknown*> extensions[kOwnWords];
+};
+
 KORComponentCore::KORComponentCore(const char* type)
-    : _type(KORTypeTable::Intern(type)), _own{}, _extensions(nullptr), _removed(false) {
+    : _type(reinterpret_cast<std::uintptr_t>(KORTypeTable::Intern(type))),
+      _own{},
+      _more(nullptr),
+      _livePrevious(nullptr),
+      _liveNext(nullptr) {
   static_assert(sizeof(KORComponentCore) <= sizeof(KORComponent::_state) &&
                     alignof(KORComponentCore) <= alignof(void*),
                 "a component's state fits in the component");
   // The state follows the base object with nothing between: Base() counts on it.
   static_assert(sizeof(KORComponent) == sizeof(KORBaseUnknown) + sizeof(KORComponent::_state),
                 "a component is its base object and its state");
+  static_assert(alignof(KORTypeRecord) > kRemoved, "a record's address leaves room for the flag");
   Base()->_ownRefs.store(1, std::memory_order_relaxed);
+  // The base object entered as a standalone object; it is a component.
+  KORLiveObjects::Remove(Base());
+  KORLiveObjects::AddComponent(this);
 }
 
+KORComponentCore::~KORComponentCore() { KORLiveObjects::RemoveComponent(this); }
+
 KORBaseUnknown* KORComponentCore::Extension(std::uint32_t number) const noexcept {
+  constexpr std::uintptr_t kAddress = (std::uintptr_t{1} << kNumberShift) - 1;
   const std::uintptr_t tag = static_cast<std::uintptr_t>(number + 1) << kNumberShift;
   for (const auto& own : _own) {
     const std::uintptr_t word = own.load(std::memory_order_acquire);
-    if (word == 0) return nullptr;  // filled in order: no later extension either
-    if ((word & ~((std::uintptr_t{1} << kNumberShift) - 1)) == tag)
-      return reinterpret_cast<KORBaseUnknown*>(word & ((std::uintptr_t{1} << kNumberShift) - 1));
+    if (word == 0) return FurtherExtension(number);  // filled in order
+    if ((word & ~kAddress) == tag) return reinterpret_cast<KORBaseUnknown*>(word & kAddress);
   }
-  for (KORBaseUnknown* extension = _extensions.load(std::memory_order_acquire); extension;
-       extension = NextExtension(extension))
-    if (NumberOf(extension) == number) return extension;
+  return FurtherExtension(number);
+}
+
+KORBaseUnknown* KORComponentCore::FurtherExtension(std::uint32_t number) const noexcept {
+  for (const More* more = _more.load(std::memory_order_acquire); more; more = more->older)
+    for (int i = kOwnWords - 1; i >= 0; --i)
+      if (more->numbers[i].load(std::memory_order_acquire) == number + 1)
+        return more->extensions[i].load(std::memory_order_relaxed);
   return nullptr;
 }
 
@@ -63,8 +94,10 @@ HRESULT KORComponentCore::Query(const IID& iid, void** out) {
     *out = Base();
     return S_OK;
   }
-  if (_removed.load(std::memory_order_acquire) && IsRemoved(iid)) return E_NOINTERFACE;
-  const KORTypeTable::Answer* answer = KORTypeTable::Of(_type)->Find(iid);
+  const std::uintptr_t type = _type.load(std::memory_order_acquire);
+  if ((type & kRemoved) && IsRemoved(iid)) return E_NOINTERFACE;
+  const KORTypeTable::Answer* answer =
+      KORTypeTable::Of(reinterpret_cast<KORTypeRecord*>(type & ~kRemoved))->Find(iid);
   if (!answer) return E_NOINTERFACE;
   KORBaseUnknown* extension = Extension(answer->number);
   if (!extension) {
@@ -92,20 +125,35 @@ HRESULT KORComponentCore::Make(const KORTypeTable::Answer& answer, KORBaseUnknow
   if (!extension) return E_OUTOFMEMORY;
   KORLiveObjects::Remove(extension);
   Bind(extension, this);
-  extension->_ownRefs.store(answer.number, std::memory_order_relaxed);
-  NextExtension(extension) = _extensions.load(std::memory_order_relaxed);
-  _extensions.store(extension, std::memory_order_release);
-  // The first extensions are found in the component's own words as well.
+  Publish(answer.number, extension);
+  return S_OK;
+}
+
+void KORComponentCore::Publish(std::uint32_t number, KORBaseUnknown* extension) {
   const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(extension);
   if ((address >> kNumberShift) == 0) {
     for (auto& own : _own) {
       if (own.load(std::memory_order_relaxed) != 0) continue;
-      own.store(address | (static_cast<std::uintptr_t>(answer.number + 1) << kNumberShift),
+      own.store(address | (static_cast<std::uintptr_t>(number + 1) << kNumberShift),
                 std::memory_order_release);
-      break;
+      return;
     }
   }
-  return S_OK;
+  More* more = _more.load(std::memory_order_relaxed);
+  int free = kOwnWords;
+  if (more)
+    for (int i = 0; i < kOwnWords && free == kOwnWords; ++i)
+      if (more->numbers[i].load(std::memory_order_relaxed) == 0) free = i;
+  if (free == kOwnWords) {
+    // Readers may be in the newest block: a new one goes in front, filled first.
+    More* made = new (AllocateBeside(Base(), sizeof(More))) More{more, {}, {}};
+    made->extensions[0].store(extension, std::memory_order_relaxed);
+    made->numbers[0].store(number + 1, std::memory_order_relaxed);
+    _more.store(made, std::memory_order_release);
+    return;
+  }
+  more->extensions[free].store(extension, std::memory_order_relaxed);
+  more->numbers[free].store(number + 1, std::memory_order_release);
 }
 
 unsigned long KORComponentCore::Release() noexcept {
@@ -115,30 +163,38 @@ unsigned long KORComponentCore::Release() noexcept {
 }
 
 void KORComponentCore::Destroy() noexcept {
-  if (_removed.load(std::memory_order_acquire)) {
+  if (_type.load(std::memory_order_acquire) & kRemoved) {
     Removals& r = Removed();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.removed.erase(this);
   }
-  // Extensions go first, the newest first: they may still look at their component
-  // while they die.
-  KORBaseUnknown* extension = _extensions.exchange(nullptr, std::memory_order_acq_rel);
-  for (auto& own : _own) own.store(0, std::memory_order_relaxed);
-  while (extension) {
-    KORBaseUnknown* next = std::exchange(NextExtension(extension), nullptr);
-    delete extension;
-    extension = next;
+  // Extensions go first, the newest first, out of the component's words before: they
+  // may still look at their component while they die.
+  KORBaseUnknown* own[kOwnWords];
+  for (int i = 0; i < kOwnWords; ++i)
+    own[i] = reinterpret_cast<KORBaseUnknown*>(_own[i].exchange(0, std::memory_order_acq_rel) &
+                                               ((std::uintptr_t{1} << kNumberShift) - 1));
+  More* more = _more.exchange(nullptr, std::memory_order_acq_rel);
+  while (more) {
+    for (int i = kOwnWords - 1; i >= 0; --i)
+      if (more->numbers[i].load(std::memory_order_relaxed) != 0)
+        delete more->extensions[i].load(std::memory_order_relaxed);
+    More* older = more->older;
+    more->~More();
+    FreeBeside(more);
+    more = older;
   }
+  for (int i = kOwnWords - 1; i >= 0; --i) delete own[i];
   delete Base();  // which destroys this state with it
 }
 
 bool KORComponentCore::IsKindOf(const char* base, std::size_t length) const {
-  return KORTypeTable::Of(_type)->IsKindOf(base, length);
+  return KORTypeTable::Of(Record())->IsKindOf(base, length);
 }
 
 KORListVal<IID> KORComponentCore::Interfaces() const {
   KORListVal<IID> result;
-  for (const IID& iid : KORTypeTable::Of(_type)->Interfaces())
+  for (const IID& iid : KORTypeTable::Of(Record())->Interfaces())
     if (!IsRemoved(iid)) result.Append(iid);
   return result;
 }
@@ -148,7 +204,7 @@ void KORComponentCore::Remove(const IID& iid) {
   std::lock_guard<std::mutex> lock(r.mutex);
   std::vector<IID>& removed = r.removed[this];
   if (std::find(removed.begin(), removed.end(), iid) == removed.end()) removed.push_back(iid);
-  _removed.store(true, std::memory_order_release);
+  _type.fetch_or(kRemoved, std::memory_order_release);
 }
 
 void KORComponentCore::Restore(const IID& iid) {
@@ -159,12 +215,12 @@ void KORComponentCore::Restore(const IID& iid) {
   it->second.erase(std::remove(it->second.begin(), it->second.end(), iid), it->second.end());
   if (it->second.empty()) {
     r.removed.erase(it);
-    _removed.store(false, std::memory_order_release);
+    _type.fetch_and(~kRemoved, std::memory_order_release);
   }
 }
 
 bool KORComponentCore::IsRemoved(const IID& iid) const {
-  if (!_removed.load(std::memory_order_acquire)) return false;
+  if (!(_type.load(std::memory_order_acquire) & kRemoved)) return false;
   Removals& r = Removed();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.removed.find(this);
@@ -174,15 +230,80 @@ bool KORComponentCore::IsRemoved(const IID& iid) const {
 
 namespace {
 
-struct LiveList {
+// Standalone objects by address: open addressing with linear probing, at least every
+// second slot free, removal by shifting back what follows (no tombstones).
+class StandaloneSet {
+ public:
+  void Add(KORBaseUnknown* object) noexcept {
+    if (2 * (_size + 1) > _capacity && !Grow()) return;  // no memory: the kit misses it
+    std::size_t at = Slot(object);
+    while (_slots[at]) {
+      if (_slots[at] == object) return;
+      at = (at + 1) & (_capacity - 1);
+    }
+    _slots[at] = object;
+    ++_size;
+  }
+  void Remove(const KORBaseUnknown* object) noexcept {
+    if (!_size) return;
+    const std::size_t mask = _capacity - 1;
+    std::size_t at = Slot(object);
+    while (_slots[at] != object) {
+      if (!_slots[at]) return;  // not in the set
+      at = (at + 1) & mask;
+    }
+    // Moves back each following object that may stand in the freed slot.
+    for (std::size_t next = (at + 1) & mask; _slots[next]; next = (next + 1) & mask) {
+      const std::size_t home = Slot(_slots[next]);
+      if (((next - home) & mask) >= ((next - at) & mask)) {
+        _slots[at] = _slots[next];
+        at = next;
+      }
+    }
+    _slots[at] = nullptr;
+    --_size;
+  }
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (std::size_t i = 0; i < _capacity; ++i)
+      if (_slots[i]) visit(_slots[i]);
+  }
+
+ private:
+  std::size_t Slot(const KORBaseUnknown* object) const noexcept {
+    return static_cast<std::size_t>(
+               (reinterpret_cast<std::uintptr_t>(object) * 0x9E3779B97F4A7C15ull) >> 32) &
+           (_capacity - 1);
+  }
+  bool Grow() noexcept {
+    const std::size_t capacity = _capacity ? 2 * _capacity : 64;
+    KORBaseUnknown** slots = new (std::nothrow) KORBaseUnknown*[capacity]();
+    if (!slots) return false;
+    KORBaseUnknown** old = _slots;
+    const std::size_t oldCapacity = _capacity;
+    _slots = slots;
+    _capacity = capacity;
+    _size = 0;
+    for (std::size_t i = 0; i < oldCapacity; ++i)
+      if (old[i]) Add(old[i]);
+    delete[] old;
+    return true;
+  }
+
+  KORBaseUnknown** _slots = nullptr;
+  std::size_t _capacity = 0;  // a power of two
+  std::size_t _size = 0;
+};
+
+struct LiveObjects {
   std::mutex mutex;
-  KORBaseUnknown* first = nullptr;
-  std::size_t size = 0;
+  KORComponentCore* firstComponent = nullptr;
+  StandaloneSet standalone;
 };
 
 // Never destroyed, so that objects that die during exit still find it.
-LiveList& Live() {
-  static LiveList* const live = new LiveList;
+LiveObjects& Live() {
+  static LiveObjects* const live = new LiveObjects;
   return *live;
 }
 
@@ -199,49 +320,61 @@ InterfaceNameTable& Names() {
 }  // namespace
 
 void KORLiveObjects::Add(KORBaseUnknown* object) noexcept {
-  LiveList& live = Live();
+  LiveObjects& live = Live();
   KORRefCount::LockUnlessAlone<std::mutex> lock(live.mutex);
-  if (KORComponentCore::LivePrevious(object) || live.first == object) return;
-  KORComponentCore::LiveNext(object) = live.first;
-  if (live.first) KORComponentCore::LivePrevious(live.first) = object;
-  live.first = object;
-  ++live.size;
+  live.standalone.Add(object);
 }
 
 void KORLiveObjects::Remove(KORBaseUnknown* object) noexcept {
-  LiveList& live = Live();
+  LiveObjects& live = Live();
   KORRefCount::LockUnlessAlone<std::mutex> lock(live.mutex);
-  KORBaseUnknown*& previous = KORComponentCore::LivePrevious(object);
-  KORBaseUnknown*& next = KORComponentCore::LiveNext(object);
-  if (!previous && live.first != object) return;  // not in the list
+  live.standalone.Remove(object);
+}
+
+void KORLiveObjects::AddComponent(KORComponentCore* core) noexcept {
+  LiveObjects& live = Live();
+  KORRefCount::LockUnlessAlone<std::mutex> lock(live.mutex);
+  KORComponentCore::LiveNext(core) = live.firstComponent;
+  if (live.firstComponent) KORComponentCore::LivePrevious(live.firstComponent) = core;
+  live.firstComponent = core;
+}
+
+void KORLiveObjects::RemoveComponent(KORComponentCore* core) noexcept {
+  LiveObjects& live = Live();
+  KORRefCount::LockUnlessAlone<std::mutex> lock(live.mutex);
+  KORComponentCore*& previous = KORComponentCore::LivePrevious(core);
+  KORComponentCore*& next = KORComponentCore::LiveNext(core);
+  if (!previous && live.firstComponent != core) return;  // not in the list
   if (previous)
     KORComponentCore::LiveNext(previous) = next;
   else
-    live.first = next;
+    live.firstComponent = next;
   if (next) KORComponentCore::LivePrevious(next) = previous;
   previous = nullptr;
   next = nullptr;
-  --live.size;
 }
 
 KORListVal<KORLiveObject> KORObjectRegistry::Snapshot() {
-  LiveList& live = Live();
+  LiveObjects& live = Live();
   std::lock_guard<std::mutex> lock(live.mutex);
   KORListVal<KORLiveObject> result;
-  for (KORBaseUnknown* object = live.first; object; object = KORComponentCore::LiveNext(object)) {
+  for (KORComponentCore* core = live.firstComponent; core;
+       core = KORComponentCore::LiveNext(core)) {
     KORLiveObject entry;
-    entry.object = object;
-    if (KORComponentCore* core = KORComponentCore::Of(object)) {
-      entry.references = core->RefCount();
-      entry.type = core->Type();
-      entry.component = true;
-    } else {
-      entry.references = KORComponentCore::OwnRefs(object);
-      entry.type = object->IsA();
-      entry.component = false;
-    }
+    entry.object = core->Base();
+    entry.references = core->RefCount();
+    entry.type = core->Type();
+    entry.component = true;
     result.Append(entry);
   }
+  live.standalone.ForEach([&result](const KORBaseUnknown* object) {
+    KORLiveObject entry;
+    entry.object = object;
+    entry.references = KORComponentCore::OwnRefs(object);
+    entry.type = object->IsA();
+    entry.component = false;
+    result.Append(entry);
+  });
   return result;
 }
 

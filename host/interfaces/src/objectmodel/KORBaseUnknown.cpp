@@ -12,10 +12,7 @@
 const CLSID CLSID_KORBaseUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID IID_KORBaseUnknown = CLSID_KORBaseUnknown;
 
-KORBaseUnknown::KORBaseUnknown()
-    : _core(nullptr), _ownRefs(1), _livePrevious(nullptr), _liveNext(nullptr) {
-  KORLiveObjects::Add(this);
-}
+KORBaseUnknown::KORBaseUnknown() : _core(nullptr), _ownRefs(1) { KORLiveObjects::Add(this); }
 
 KORBaseUnknown::~KORBaseUnknown() { KORLiveObjects::Remove(this); }
 
