@@ -156,12 +156,6 @@ void KORComponentCore::Publish(std::uint32_t number, KORBaseUnknown* extension) 
   more->numbers[free].store(number + 1, std::memory_order_release);
 }
 
-unsigned long KORComponentCore::Release() noexcept {
-  const unsigned long left = KORRefCount::Decrement(Base()->_ownRefs);
-  if (left == 0) Destroy();
-  return left;
-}
-
 void KORComponentCore::Destroy() noexcept {
   if (_type.load(std::memory_order_acquire) & kRemoved) {
     Removals& r = Removed();

@@ -36,7 +36,11 @@ class KORComponentCore {
 
   HRESULT Query(const IID& iid, void** out);
   unsigned long AddRef() noexcept { return KORRefCount::Increment(Base()->_ownRefs); }
-  unsigned long Release() noexcept;
+  unsigned long Release() noexcept {
+    const unsigned long left = KORRefCount::Decrement(Base()->_ownRefs);
+    if (left == 0) Destroy();
+    return left;
+  }
   unsigned long RefCount() const noexcept {
     return Base()->_ownRefs.load(std::memory_order_relaxed);
   }

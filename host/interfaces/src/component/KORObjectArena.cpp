@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "KORRefCount.h"
 
@@ -69,8 +70,10 @@ void MarkPages(std::uintptr_t address, std::size_t bytes, bool arena) noexcept {
   }
 }
 
-// The placement that PlaceNext set on this thread.
+// The placement that PlaceNext set on this thread, and how many threads have one: while
+// none has, an allocation reads no thread's own storage (a call in a shared library).
 thread_local KORObjectArena* t_placement = nullptr;
+std::atomic<int> g_placements{0};
 
 #if defined(KOR_ARENA_POISONS)
 // Under the address sanitizer each object is preceded by a poisoned word that holds its
@@ -96,12 +99,18 @@ void KORObjectArena::Release(KORObjectArena* arena) noexcept {
   if (arena) arena->Drop();
 }
 
-void KORObjectArena::PlaceNext(KORObjectArena* arena) noexcept { t_placement = arena; }
+void KORObjectArena::PlaceNext(KORObjectArena* arena) noexcept {
+  KORObjectArena*& placement = t_placement;
+  if (!placement != !arena) g_placements.fetch_add(arena ? 1 : -1, std::memory_order_relaxed);
+  placement = arena;
+}
 
 KORObjectArena* KORObjectArena::TakePlacement() noexcept {
-  KORObjectArena* arena = t_placement;
-  if (arena) t_placement = nullptr;
-  return arena;
+  if (g_placements.load(std::memory_order_relaxed) == 0) return nullptr;
+  KORObjectArena*& placement = t_placement;
+  if (!placement) return nullptr;
+  g_placements.fetch_sub(1, std::memory_order_relaxed);
+  return std::exchange(placement, nullptr);
 }
 
 void* KORObjectArena::Allocate(KORObjectArena* arena, std::size_t size) noexcept {

@@ -91,6 +91,8 @@ KORTypeTable::KORTypeTable(const KORTypeRecord& record, std::uint64_t generation
     for (const KORTypeRecord* earlier : _chain) seen = seen || earlier == type;
     if (seen) break;
     _chain.push_back(type);
+    _names.push_back(
+        Name{type->name.CastToCharPtr(), static_cast<std::size_t>(type->name.GetLengthInChar())});
     if (!type->known) break;
   }
   std::vector<Answer> answers;
@@ -122,9 +124,7 @@ KORTypeTable::KORTypeTable(const KORTypeRecord& record, std::uint64_t generation
 
 bool KORTypeTable::IsKindOf(const char* base, std::size_t length) const noexcept {
   if (!base) return false;
-  for (const KORTypeRecord* type : _chain)
-    if (static_cast<std::size_t>(type->name.GetLengthInChar()) == length &&
-        std::memcmp(type->name.CastToCharPtr(), base, length) == 0)
-      return true;
+  for (const Name& name : _names)
+    if (name.length == length && std::memcmp(name.chars, base, length) == 0) return true;
   return false;
 }

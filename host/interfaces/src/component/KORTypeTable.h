@@ -99,8 +99,15 @@ class KORTypeTable {
     return static_cast<std::size_t>(mixed >> 32) & mask;
   }
 
+  // A name of the chain, read without a call (records and their names never change).
+  struct Name {
+    const char* chars;
+    std::size_t length;
+  };
+
   std::uint64_t _generation;
   std::vector<const KORTypeRecord*> _chain;
+  std::vector<Name> _names;  // of the chain, in its order
   std::vector<IID> _interfaces;
   std::vector<Answer> _index;  // open addressing over the interfaces; a power of two
   std::size_t _mask;           // its size less one
