@@ -34,15 +34,18 @@ std::string Ids(KORIPrdIterator* iterator) {
   return "[" + ids + "]";
 }
 
+// The tests' component types, below the host's base types.
+void DeclareTypes() {
+  KORPSSession::DeclareBaseTypes();
+  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
+  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+  KORExtensionDictionary::DeclareType("SesRep", "PLMCoreRepReference");
+  KORExtensionDictionary::DeclareType("SesRepInstance", "PLMCoreRepInstance");
+}
+
 class Session : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    KORPSSession::DeclareBaseTypes();
-    KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
-    KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
-    KORExtensionDictionary::DeclareType("SesRep", "PLMCoreRepReference");
-    KORExtensionDictionary::DeclareType("SesRepInstance", "PLMCoreRepInstance");
-  }
+  static void SetUpTestSuite() { DeclareTypes(); }
   void SetUp() override {
     s.Reference("root", "SesProduct")
         .Reference("arm", "SesProduct")
@@ -373,10 +376,13 @@ TEST_F(Session, IteratorsHandOutTheirInterfaceWithoutAnotherQuery) {
   EXPECT_EQ(navigator->BaseObjectNoCall(), s.Get("bolt.2"));
 }
 
-TEST(SessionLifetime, ObjectsHeldBeyondTheSessionStayUsable) {
-  KORPSSession::DeclareBaseTypes();
-  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
-  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+// Sessions that end while their objects are held.
+class SessionLifetime : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { DeclareTypes(); }
+};
+
+TEST_F(SessionLifetime, ObjectsHeldBeyondTheSessionStayUsable) {
   KORTestKit::RefSnapshot before;
   {
     KORBaseUnknown_var kept;
@@ -403,10 +409,7 @@ TEST(SessionLifetime, ObjectsHeldBeyondTheSessionStayUsable) {
 // made, the objects that a held instance holds stay valid, and the objects may be let go
 // of in any order, the last one freeing it all (the leak checker of the sanitizer builds
 // sees what is left).
-TEST(SessionLifetime, HeldObjectsKeepTheSessionsMemoryUntilTheLastGoes) {
-  KORPSSession::DeclareBaseTypes();
-  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
-  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+TEST_F(SessionLifetime, HeldObjectsKeepTheSessionsMemoryUntilTheLastGoes) {
   struct Order {
     const char* name;
     bool instanceFirst;
@@ -458,10 +461,7 @@ TEST(SessionLifetime, HeldObjectsKeepTheSessionsMemoryUntilTheLastGoes) {
 }
 
 // The objects of a session that is gone may be let go of on several threads at once.
-TEST(SessionLifetime, HeldObjectsMayGoOnSeveralThreads) {
-  KORPSSession::DeclareBaseTypes();
-  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
-  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+TEST_F(SessionLifetime, HeldObjectsMayGoOnSeveralThreads) {
   KORTestKit::RefSnapshot before;
   constexpr int kThreads = 4, kEach = 200;
   std::vector<std::vector<KORBaseUnknown_var>> held(kThreads);
@@ -490,10 +490,7 @@ TEST(SessionLifetime, HeldObjectsMayGoOnSeveralThreads) {
 
 // An iterator made while the session lived yields nothing once it is gone (the objects
 // of its list are gone with it), and lets go of what it holds.
-TEST(SessionLifetime, IteratorsEndWithTheSession) {
-  KORPSSession::DeclareBaseTypes();
-  KORExtensionDictionary::DeclareType("SesProduct", "PLMCoreReference");
-  KORExtensionDictionary::DeclareType("SesInstance", "PLMCoreInstance");
+TEST_F(SessionLifetime, IteratorsEndWithTheSession) {
   KORTestKit::RefSnapshot before;
   {
     KORIPrdIterator_var iterator;
