@@ -13,6 +13,7 @@
 // std::string or a std::vector are inline, compiled by the caller with its own library.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,7 +32,7 @@ enum class KORPSKind : unsigned char { Reference, Instance, RepReference, RepIns
 
 class KOR_STANDIN_CLASS KORPSObject final : public KORComponent {
  public:
-  KORPSKind Kind() const noexcept { return _kind; }
+  KORPSKind Kind() const noexcept { return static_cast<KORPSKind>(_sessionAndKind & kKindBits); }
   // The id and the name: the object's own strings (lent), and copies of them.
   const KORString& IdString() const noexcept { return _id; }
   const KORString& NameString() const noexcept { return _name; }
@@ -44,7 +45,9 @@ class KOR_STANDIN_CLASS KORPSObject final : public KORComponent {
   KORPSObject* Instantiated() const noexcept { return IsPlaced() ? _links.instantiated : nullptr; }
   // The placement of an instance in its father; the identity for other kinds.
   KOR_STANDIN_API const KORMathTransformation& Placement() const noexcept;
-  KORPSSession* Session() const noexcept { return _session; }
+  KORPSSession* Session() const noexcept {
+    return reinterpret_cast<KORPSSession*>(_sessionAndKind & ~kKindBits);
+  }
 
   // The objects (instances and representation instances) whose father this reference
   // is: the first, the last, and after each the next one, in creation order. Null for
@@ -104,12 +107,20 @@ class KOR_STANDIN_CLASS KORPSObject final : public KORComponent {
     KORPSObject* firstInstance;
     KORPSObject* lastInstance;
   };
-  struct AttributeTable;  // the attributes and the read-only marks, made on first use
+  struct AttributeTable;  // the attributes and the read-only marks
+  // What few objects have, made on first use: a placement other than the identity, and
+  // attributes.
+  struct Extras;
+  // The kind is kept in the low bits of the session's address.
+  static constexpr std::uintptr_t kKindBits = 3;
 
   bool IsPlaced() const noexcept {
-    return _kind == KORPSKind::Instance || _kind == KORPSKind::RepInstance;
+    return Kind() == KORPSKind::Instance || Kind() == KORPSKind::RepInstance;
   }
-  bool IsHead() const noexcept { return _kind == KORPSKind::Reference; }
+  bool IsHead() const noexcept { return Kind() == KORPSKind::Reference; }
+  // Forgets the session, which is going, and keeps the kind.
+  void LeaveSession() noexcept { _sessionAndKind &= kKindBits; }
+  Extras& MadeExtras();
 
   KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, KORStringRef id,
               KORStringRef name, KORPSObject* father, KORPSObject* instantiated,
@@ -120,17 +131,15 @@ class KOR_STANDIN_CLASS KORPSObject final : public KORComponent {
 
   // What a walk reads comes first, next to the component's state: a walk then meets
   // fewer cache lines of each object. Every member that inline code reads is the host's
-  // or plain; the two owned parts at the end are the stand-in's alone (made, read and
-  // destroyed by its own code, which also makes and destroys every object), so the
-  // library of a caller decides no offset or size that the caller uses.
-  KORPSSession* _session;
-  KORPSKind _kind;
+  // or plain; the owned part at the end is the stand-in's alone (made, read and destroyed
+  // by its own code, which also makes and destroys every object), so the library of a
+  // caller decides no offset or size that the caller uses.
+  std::uintptr_t _sessionAndKind;
   union {
     Links _links;  // an instance or a representation instance
     Heads _heads;  // a reference (all null for a representation reference)
   };
   KORString _id;
   KORString _name;
-  std::unique_ptr<KORMathTransformation> _placement;  // null: the identity
-  std::unique_ptr<AttributeTable> _attributes;
+  std::unique_ptr<Extras> _extras;
 };

@@ -9,6 +9,7 @@
 #include "KORComponentQuery.h"
 #include "KORHostError.h"
 #include "KORPSNameIndex.h"
+#include "KORPSSession.h"
 
 namespace {
 
@@ -42,15 +43,21 @@ struct KORPSObject::AttributeTable {
   std::set<std::string, std::less<>> readOnly;  // found by a view of the name
 };
 
+struct KORPSObject::Extras {
+  std::unique_ptr<KORMathTransformation> placement;  // null: the identity
+  AttributeTable attributes;
+};
+
 KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, KORStringRef id,
                          KORStringRef name, KORPSObject* father, KORPSObject* instantiated,
                          const KORMathTransformation& placement)
     : KORComponent(type),
-      _session(session),
-      _kind(kind),
+      _sessionAndKind(reinterpret_cast<std::uintptr_t>(session) |
+                      static_cast<std::uintptr_t>(kind)),
       _heads{nullptr, nullptr, nullptr, nullptr},
       _id(id.Chars(), id.Length()),
       _name(name.Chars(), name.Length()) {
+  static_assert(alignof(KORPSSession) > kKindBits, "a session's address leaves room for the kind");
   if (IsPlaced()) {
     _links = Links{father, instantiated, nullptr, nullptr};
     if (father) father->AddRef();
@@ -59,7 +66,12 @@ KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type
   // Most placements of a structure are the identity, which every object shares; others
   // are kept exactly as given.
   if (std::memcmp(&placement, &Identity(), sizeof(KORMathTransformation)) != 0)
-    _placement.reset(new KORMathTransformation(placement));
+    MadeExtras().placement.reset(new KORMathTransformation(placement));
+}
+
+KORPSObject::Extras& KORPSObject::MadeExtras() {
+  if (!_extras) _extras.reset(new Extras);
+  return *_extras;
 }
 
 KORPSObject::~KORPSObject() {
@@ -76,7 +88,7 @@ void KORPSObject::Adopt(KORPSObject* child) {
   else
     heads.firstChild = child;
   heads.lastChild = child;
-  if (child->_kind != KORPSKind::Instance) return;
+  if (child->Kind() != KORPSKind::Instance) return;
   Heads& of = child->_links.instantiated->_heads;
   if (of.lastInstance)
     of.lastInstance->_links.nextInstance = child;
@@ -86,12 +98,11 @@ void KORPSObject::Adopt(KORPSObject* child) {
 }
 
 const KORMathTransformation& KORPSObject::Placement() const noexcept {
-  return _placement ? *_placement : Identity();
+  return _extras && _extras->placement ? *_extras->placement : Identity();
 }
 
 void KORPSObject::SetAttribute(KORStringRef name, KORPSValue value) {
-  if (!_attributes) _attributes.reset(new AttributeTable);
-  AttributeTable& a = *_attributes;
+  AttributeTable& a = MadeExtras().attributes;
   if (const std::size_t* found = a.index.Find(View(name))) {
     a.list[*found - 1].second = std::move(value);
     return;
@@ -101,30 +112,31 @@ void KORPSObject::SetAttribute(KORStringRef name, KORPSValue value) {
 }
 
 const KORPSValue* KORPSObject::FindAttribute(KORStringRef name) const {
-  if (!_attributes) return nullptr;
-  const std::size_t* found = _attributes->index.Find(View(name));
-  return found ? &_attributes->list[*found - 1].second : nullptr;
+  if (!_extras) return nullptr;
+  const AttributeTable& a = _extras->attributes;
+  const std::size_t* found = a.index.Find(View(name));
+  return found ? &a.list[*found - 1].second : nullptr;
 }
 
 int KORPSObject::AttributeCount() const noexcept {
-  return _attributes ? static_cast<int>(_attributes->list.size()) : 0;
+  return _extras ? static_cast<int>(_extras->attributes.list.size()) : 0;
 }
 
 const KORString& KORPSObject::AttributeName(int position) const {
   if (position < 1 || position > AttributeCount())
     throw KORHostError("attribute position out of range");
-  return _attributes->list[static_cast<std::size_t>(position - 1)].first;
+  return _extras->attributes.list[static_cast<std::size_t>(position - 1)].first;
 }
 
 const KORPSValue& KORPSObject::AttributeValue(int position) const {
   if (position < 1 || position > AttributeCount())
     throw KORHostError("attribute position out of range");
-  return _attributes->list[static_cast<std::size_t>(position - 1)].second;
+  return _extras->attributes.list[static_cast<std::size_t>(position - 1)].second;
 }
 
 void KORPSObject::SetReadOnly(KORStringRef name, bool readOnly) {
-  if (!_attributes) _attributes.reset(new AttributeTable);
-  std::set<std::string, std::less<>>& marked = _attributes->readOnly;
+  if (!readOnly && !_extras) return;
+  std::set<std::string, std::less<>>& marked = MadeExtras().attributes.readOnly;
   const auto found = marked.find(View(name));
   if (readOnly && found == marked.end())
     marked.insert(name.Text());
@@ -133,7 +145,7 @@ void KORPSObject::SetReadOnly(KORStringRef name, bool readOnly) {
 }
 
 bool KORPSObject::IsReadOnly(KORStringRef name) const {
-  return _attributes && _attributes->readOnly.count(View(name)) != 0;
+  return _extras && _extras->attributes.readOnly.count(View(name)) != 0;
 }
 
 KORPSObject* KORPSObject::Of(const KORBaseUnknown* object) noexcept {

@@ -126,7 +126,7 @@ KORPSSession::KORPSSession() : _arena(KORObjectArena::Create()), _byId(new Ids(_
 
 KORPSSession::~KORPSSession() {
   // Objects that someone still holds outlive the session; they must not reach it.
-  for (KORPSObject* object : _objects) object->_session = nullptr;
+  for (KORPSObject* object : _objects) object->LeaveSession();
   delete _byId;
   // The last made goes first: each one holds its father and what it instantiates.
   for (int i = _objects.Size(); i >= 1; --i) _objects[i]->Release();
