@@ -103,6 +103,7 @@ void Show(benchmark::State& state, bool json) {
   BenchStructures::PerItem(state, "attribute");
 }
 
+#if defined(VELTRANE_WITH_VIEW)
 // view of the wide structure: the walk, show's answers about every object, the scene
 // (a placement frame for each occurrence, as none has geometry) and the page written.
 void View(benchmark::State& state) {
@@ -117,6 +118,7 @@ void View(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(fs::file_size(page)) / 1e6;
   fs::remove(page);
 }
+#endif
 
 }  // namespace
 
