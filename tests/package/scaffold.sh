@@ -69,6 +69,9 @@ if grep -rq "Cns\|ConsumerParts" "$scratch/source"; then
 fi
 ls -a "$scratch" | grep -q '\.new-' && { echo "FAIL: the scaffold left its staging folder"; fail=1; }
 build_module "$scratch/source" "$scratch" "$prefix" "$@"
-ctest --test-dir "$scratch/build" -N | grep -q "ScaffoldPartsTest" ||
+# Listed whole before it is searched: grep -q would stop reading early, and the listing,
+# cut off, would fail the pipe.
+listed=$(ctest --test-dir "$scratch/build" -N)
+grep -q "ScaffoldPartsTest" <<<"$listed" ||
   { echo "FAIL: the module's test is not ScaffoldPartsTest"; fail=1; }
 exit $fail
