@@ -26,6 +26,8 @@ KORBaseUnknown* KORCreateExtension() {
   return new T();
 }
 
+// The extension dictionary: the component types with their parents, and which extension
+// class answers which interface on a type and the types below it.
 class KOR_HOST_API KORExtensionDictionary {
  public:
   // Declares type with its parent ("" or null for none). Declaring again changes the
@@ -45,6 +47,8 @@ class KOR_HOST_API KORExtensionDictionary {
   static KORListVal<IID> InterfacesOf(const char* type);
 };
 
+// A component: the base object of a named type, whose extensions answer the interfaces
+// that the dictionary gives its type.
 class KOR_HOST_API KORComponent : public KORBaseUnknown {
  public:
   // A new component of type, with one reference owned by the caller.
@@ -80,6 +84,8 @@ struct KORLiveObject {
   bool component;
 };
 
+// The live objects of the process with their reference counts, for tests that check that
+// an operation released what it obtained.
 class KOR_HOST_API KORObjectRegistry {
  public:
   // Every live component and standalone object with its reference count.

@@ -32,6 +32,7 @@
 class KOROMModule;
 typedef KOROMModule* (*KOROMRegistrationFunction)();
 
+// The bounds of a module's registration table: the addresses of its two null markers.
 struct KOROMModuleInfo {
   const KOROMRegistrationFunction* start;  // the start marker
   const KOROMRegistrationFunction* end;    // the end marker
@@ -48,6 +49,7 @@ struct KOROMModuleStamp {
 };
 static_assert(sizeof(KOROMModuleStamp) == 24, "the stamp's layout is fixed");
 
+// A module object, built from its table and stamp when the module's library is loaded.
 class KOR_HOST_API KOROMModule {
  public:
   // A module of this host's frame: the table's bounds and the stamp beside it.
@@ -65,6 +67,7 @@ class KOR_HOST_API KOROMModule {
   const KOROMModuleStamp* _stamp;
 };
 
+// The host's module loader: loads a module library by name and runs its registrations.
 class KOR_HOST_API KOROMModuleLoader {
  public:
   // Loads the module library called name (`lib<name>.so`, or `<name>.dll` on Windows) and

@@ -40,6 +40,7 @@ typedef void KORDispatchParams;
 typedef void KORDispatchVariant;
 typedef void KORDispatchException;
 
+// The root interface elsewhere than on Windows: the query and the reference count.
 class KOR_HOST_API IUnknown {
  public:
   virtual HRESULT QueryInterface(const IID& iid, void** out) = 0;
@@ -53,6 +54,7 @@ class KOR_HOST_API IUnknown {
   ~IUnknown() = default;
 };
 
+// The automation interface elsewhere than on Windows: its four operations in their slots.
 class KOR_HOST_API IDispatch : public IUnknown {
  public:
   virtual HRESULT GetTypeInfoCount(unsigned int* count) = 0;

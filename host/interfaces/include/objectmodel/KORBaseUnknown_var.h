@@ -22,16 +22,17 @@
 #include "KORBaseUnknown.h"
 #include "KORHostError.h"
 
-struct KORAttachTag {};
 // Tag of the constructors that take over the reference a pointer carries.
+struct KORAttachTag {};
 constexpr KORAttachTag KORAttach{};
 
-struct KORRetainTag {};
 // Tag of the constructors that keep a pointer the caller lends: they add one reference
 // and do not query the object, so the pointer must already be of the handle's
 // interface.
+struct KORRetainTag {};
 constexpr KORRetainTag KORRetain{};
 
+// A handle that owns one reference of a KORBaseUnknown, released when the handle goes.
 class KOR_HOST_API KORBaseUnknown_var {
  public:
   KORBaseUnknown_var() noexcept : _ptr(nullptr) {}

@@ -20,6 +20,8 @@ enum ENUMTypeOfClass {
   TypeOfClass_CodeExtension = 3,
 };
 
+// A class's meta-class: its name, identifier, kind and base, by which the object model
+// tells whether one class is a kind of another.
 class KOR_HOST_API KORMetaClass {
  public:
   KORMetaClass(const char* name, const IID& classId, ENUMTypeOfClass kind, KORMetaClass* parent,

@@ -7,6 +7,7 @@
 #include "KORListVal.h"
 #include "KORUnicodeString.h"
 
+// The stream into which an error record's text is written.
 class KOR_HOST_API KOROmxTextStream {
  public:
   KOROmxTextStream& operator<<(const char* text);
@@ -18,6 +19,7 @@ class KOR_HOST_API KOROmxTextStream {
   KORTextBuffer _text;
 };
 
+// One record of the error log: its severity, where it was written and its text.
 struct KOROmxLogRecord {
   int severity;
   KORString file;
@@ -26,6 +28,7 @@ struct KOROmxLogRecord {
   KORString text;
 };
 
+// The host's error log: LogError writes one record, whose text a callback streams.
 class KOR_HOST_API KOROmx {
  public:
   enum Severity { Error = 0, Warning = 1, Information = 2 };

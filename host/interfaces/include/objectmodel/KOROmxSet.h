@@ -15,6 +15,7 @@
 
 #include "KORHostExport.h"
 
+// How a set hashes and compares its items; com_manager() is the one for components.
 class KOR_HOST_API KOROmxCollecManager {
  public:
   virtual ~KOROmxCollecManager();
@@ -42,6 +43,7 @@ class KOR_HOST_API KOROmxBaseIterVar {
   std::size_t _next;
 };
 
+// The untyped hash set behind KOROmxSet.
 class KOR_HOST_API KOROmxBaseSet {
  public:
   KOROmxBaseSet();

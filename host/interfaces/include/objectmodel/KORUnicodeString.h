@@ -66,6 +66,8 @@ class KORTextBuffer {
   int _length;
 };
 
+// The host's Unicode string, held in the host's own storage so that it may cross the
+// interfaces whatever the standard library of either side.
 class KORUnicodeString {
  public:
   KORUnicodeString() noexcept = default;
@@ -95,6 +97,8 @@ class KORUnicodeString {
   KORTextBuffer _buffer;
 };
 
+// The host's char string, held in the host's own storage so that it may cross the
+// interfaces whatever the standard library of either side.
 class KORString {
  public:
   KORString() noexcept = default;

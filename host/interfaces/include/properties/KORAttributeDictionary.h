@@ -15,6 +15,8 @@
 #include "KORListVal.h"
 #include "KORUnicodeString.h"
 
+// One attribute that a module declares for a component type: its name, knowledgeware
+// type and flags.
 struct KORAttributeDecl {
   KORString name;
   // The knowledgeware type of the values, found in the type dictionary when listed (an
