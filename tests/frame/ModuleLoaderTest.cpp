@@ -12,6 +12,12 @@
 
 namespace {
 
+std::string Joined(const KORListVal<KORString>& names) {
+  std::string joined;
+  for (int i = 1; i <= names.Size(); ++i) joined += (i > 1 ? "," : "") + names[i].Text();
+  return joined;
+}
+
 TEST(ModuleLoader, RegistersTheModuleOnceThroughItsTable) {
   KORString error;
   ASSERT_EQ(KOROMModuleLoader::Load("VeltraneAdapt", &error), S_OK) << error.Text();
@@ -36,6 +42,12 @@ TEST(ModuleLoader, LoadsTheExampleModuleThroughItsTable) {
   EXPECT_EQ(KOROMModuleLoader::RegistrationCount("VeltraneExample"), 1);
   EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltProduct", "PLMCoreReference"));
   EXPECT_TRUE(KORExtensionDictionary::IsKindOf("VltRepresentationInstance", "PLMCoreRepInstance"));
+  // The loader keeps what the registration declared, in order, for a host that lists a
+  // module's types.
+  EXPECT_EQ(Joined(KOROMModuleLoader::DeclaredTypes("VeltraneExample")),
+            "VltProduct,VltProductInstance,VltRepresentation,VltRepresentationInstance");
+  EXPECT_EQ(Joined(KOROMModuleLoader::DeclaredTypes("VeltraneAdapt")), "");
+  EXPECT_EQ(Joined(KOROMModuleLoader::DeclaredTypes("NoSuchModule")), "");
 }
 
 // The frame takes the install function by its qualified name: loading the module runs
@@ -46,6 +58,8 @@ TEST(ModuleLoader, RunsAnInstallFunctionNamedWithItsNamespace) {
   ASSERT_EQ(KOROMModuleLoader::Load("QualifiedInstallModule", &error), S_OK) << error.Text();
   EXPECT_EQ(KOROMModuleLoader::RegistrationCount("QualifiedInstallModule"), 1);
   EXPECT_TRUE(KORExtensionDictionary::IsKindOf("FrameTestQualifiedPart", "PLMCoreReference"));
+  EXPECT_EQ(Joined(KOROMModuleLoader::DeclaredTypes("QualifiedInstallModule")),
+            "FrameTestQualifiedPart");
 }
 
 // The file name of the module called name, as the loader looks for it.

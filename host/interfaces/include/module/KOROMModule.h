@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "KORListVal.h"
 #include "KORTypes.h"
 #include "KORUnicodeString.h"
 
@@ -88,4 +89,7 @@ class KOR_HOST_API KOROMModuleLoader {
   static int RegistrationCount(const char* name);
   // The file the named module was loaded from, empty when it is not loaded.
   static KORString LoadedFrom(const char* name);
+  // The types that the named module's registrations declared, in the order of their first
+  // declaration; none when it is not loaded (or declared none).
+  static KORListVal<KORString> DeclaredTypes(const char* name);
 };

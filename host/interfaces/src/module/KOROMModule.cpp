@@ -20,6 +20,7 @@ namespace {
 struct LoadedModule {
   std::string path;
   int registrations = 0;
+  std::vector<std::string> declared;  // the types its registrations declared, once each
 };
 
 struct ModuleState {
@@ -230,6 +231,10 @@ HRESULT KOROMModuleLoader::Load(const char* name, KORString* error) {
   if (!registered) return refuse(at + reason);
   reason = UndeclaredParent(declared);
   if (!reason.empty()) return refuse(at + reason);
+  for (const auto& declaration : declared)
+    if (std::find(record.declared.begin(), record.declared.end(), declaration.first) ==
+        record.declared.end())
+      record.declared.push_back(declaration.first);
   state.loaded.emplace(name, record);
   return S_OK;
 }
@@ -252,4 +257,14 @@ KORString KOROMModuleLoader::LoadedFrom(const char* name) {
   std::lock_guard<std::mutex> lock(state.loaderMutex);
   auto it = name ? state.loaded.find(name) : state.loaded.end();
   return it == state.loaded.end() ? KORString() : KORString(it->second.path);
+}
+
+KORListVal<KORString> KOROMModuleLoader::DeclaredTypes(const char* name) {
+  ModuleState& state = State();
+  std::lock_guard<std::mutex> lock(state.loaderMutex);
+  KORListVal<KORString> types;
+  auto it = name ? state.loaded.find(name) : state.loaded.end();
+  if (it != state.loaded.end())
+    for (const std::string& type : it->second.declared) types.Append(KORString(type));
+  return types;
 }
