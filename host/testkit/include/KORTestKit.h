@@ -42,8 +42,14 @@ unsigned long RefCountOf(const KORBaseUnknown* object);
 struct SweepReport {
   long runs = 0;       // how many times the operation ran
   long hostCalls = 0;  // host calls of the run that met no fault
+  // What the sweep found wrong, one line each, "k=3: ..." for the run with the host error
+  // at host call 3: counts that moved, a host error swallowed or made up, an exception
+  // of another kind out of the operation.
   std::vector<std::string> problems;
-  bool Ok() const { return problems.empty() && hostCalls > 0; }
+  // Why the sweep could not test the operation, or empty: the operation made no host
+  // call, so no host error could be raised in it.
+  std::string untested;
+  bool Ok() const { return problems.empty() && untested.empty(); }
   std::string Describe() const;
 };
 
@@ -53,7 +59,9 @@ struct SweepReport {
 // counts balanced too. op must be repeatable (each run starts afresh), and must hold
 // every object it obtains in a handle (a _var, KORHeldRef, or one taken over with
 // KORAttach): the host error is a C++ exception (KORHostError) that passes through op,
-// and a raw pointer held across a host call leaks, which the sweep reports.
+// and a raw pointer held across a host call leaks, which the sweep reports. Any other
+// exception out of op (a module's override that throws) ends the sweep as a problem
+// that names it.
 SweepReport FaultSweep(const std::function<void()>& op, long maxCalls = 100000);
 
 // Switches host call tracing on for its lifetime, with a clean plan at both ends.
@@ -89,8 +97,12 @@ std::vector<std::string> CheckQueryRules(KORBaseUnknown* object);
 // could not be started.
 bool RunOnStack(std::size_t bytes, const std::function<void()>& fn);
 
-// Printable form of an IID.
+// Printable form of an IID: its 32 hexadecimal digits grouped 8-4-4-4-12, after the
+// interface's name when it is one of the host's ("KORIPrdObject
+// 7c1f0a01-0000-4b10-8000-000000000001").
 std::string ToString(const IID& iid);
+// The name of the host's interface of that identifier, or null when it is none of them.
+const char* InterfaceName(const IID& iid);
 
 // The slot that the thunk at code jumps through when it is the Microsoft ABI's call
 // thunk of a virtual member (load the virtual table from the object, jump through one

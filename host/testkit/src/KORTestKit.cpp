@@ -1,6 +1,7 @@
 #include "KORTestKit.h"
 
 #include <cstdio>
+#include <exception>
 #include <sstream>
 
 #include "KORBaseUnknown_var.h"
@@ -52,9 +53,29 @@ std::string SweepReport::Describe() const {
   std::ostringstream out;
   out << runs << " runs, " << hostCalls << " host calls in the clean run";
   for (const std::string& problem : problems) out << "\n  " << problem;
-  if (hostCalls == 0) out << "\n  the operation made no host call";
+  if (!untested.empty()) out << "\n  " << untested;
   return out.str();
 }
+
+namespace {
+
+// Runs op once; what came out of it other than the host error, as a problem (empty when
+// nothing did). thrown says whether the host error came out.
+std::string RunOnce(const std::function<void()>& op, bool& thrown) {
+  thrown = false;
+  try {
+    op();
+  } catch (const KORHostError&) {
+    thrown = true;
+  } catch (const std::exception& e) {
+    return std::string("the operation threw an exception that is no host error: ") + e.what();
+  } catch (...) {
+    return "the operation threw an exception that is no std::exception";
+  }
+  return std::string();
+}
+
+}  // namespace
 
 SweepReport FaultSweep(const std::function<void()>& op, long maxCalls) {
   SweepReport report;
@@ -63,23 +84,27 @@ SweepReport FaultSweep(const std::function<void()>& op, long maxCalls) {
     RefSnapshot before;
     KORHostFaults::RaiseAtCall(k);
     bool thrown = false;
-    try {
-      op();
-    } catch (const KORHostError&) {
-      thrown = true;
-    }
+    const std::string escaped = RunOnce(op, thrown);
     bool raised = KORHostFaults::Raised();
     long calls = KORHostFaults::CallCount();
     KORHostFaults::RaiseAtCall(0);
     ++report.runs;
+    const std::string at = "k=" + std::to_string(k) + ": ";
+    if (!escaped.empty()) {
+      // Whatever threw it runs the same way again: the sweep ends here.
+      report.problems.push_back(at + escaped);
+      return report;
+    }
     std::string changes = before.ChangesSince();
-    if (!changes.empty()) report.problems.push_back("k=" + std::to_string(k) + ": " + changes);
-    if (raised && !thrown)
-      report.problems.push_back("k=" + std::to_string(k) + ": the host error did not come out");
-    if (!raised && thrown)
-      report.problems.push_back("k=" + std::to_string(k) + ": a host error came out unplanned");
+    if (!changes.empty()) report.problems.push_back(at + changes);
+    if (raised && !thrown) report.problems.push_back(at + "the host error did not come out");
+    if (!raised && thrown) report.problems.push_back(at + "a host error came out unplanned");
     if (!raised) {
       report.hostCalls = calls;
+      if (calls == 0)
+        report.untested =
+            "the operation made no host call, so no host error could be raised in it (an "
+            "operation that answers without the host needs no sweep)";
       return report;
     }
   }
@@ -113,10 +138,12 @@ std::vector<KOROmxLogRecord> LogCapture::Records() const {
 
 std::string ToString(const IID& iid) {
   char text[40];
-  std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x",
+  std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
                 static_cast<unsigned long>(iid.Data1), iid.Data2, iid.Data3, iid.Data4[0],
-                iid.Data4[1]);
-  return text;
+                iid.Data4[1], iid.Data4[2], iid.Data4[3], iid.Data4[4], iid.Data4[5], iid.Data4[6],
+                iid.Data4[7]);
+  const char* name = InterfaceName(iid);
+  return name ? std::string(name) + " " + text : std::string(text);
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,6 +100,61 @@ TEST_F(Components, FaultSweepReportsLeaksAndSwallowedErrors) {
     }
   });
   EXPECT_FALSE(swallowing.Ok());
+}
+
+// What the sweep cannot test, and what comes out of an operation other than the host
+// error, is told as a reason: never a bare failure, never an exception out of the sweep.
+TEST_F(Components, FaultSweepTellsWhyAndCatchesOtherExceptions) {
+  const struct {
+    const char* name;
+    std::function<void()> op;
+    std::string problem;   // in the first problem, or "" for none
+    std::string untested;  // in untested, or "" for none
+  } cases[] = {
+      {"no host call", [] {}, "", "made no host call"},
+      {"std::exception after a host call",
+       [this] {
+         KORIPrdIterator_var a(part);
+         throw std::runtime_error("override failed");
+       },
+       "k=2: the operation threw an exception that is no host error: override failed", ""},
+      {"another exception", [] { throw 7; },
+       "k=1: the operation threw an exception that is no "
+       "std::exception",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KORTestKit::SweepReport report;
+    ASSERT_NO_THROW(report = KORTestKit::FaultSweep(c.op));
+    EXPECT_FALSE(report.Ok());
+    if (c.problem.empty()) {
+      EXPECT_TRUE(report.problems.empty()) << report.Describe();
+    } else {
+      ASSERT_EQ(report.problems.size(), 1u) << report.Describe();
+      EXPECT_EQ(report.problems[0], c.problem);
+    }
+    if (c.untested.empty()) {
+      EXPECT_EQ(report.untested, "");
+    } else {
+      EXPECT_NE(report.untested.find(c.untested), std::string::npos) << report.untested;
+    }
+    EXPECT_NE(report.Describe().find(c.problem.empty() ? c.untested : c.problem),
+              std::string::npos);
+  }
+}
+
+// Identifiers are printed whole, after the interface's name when the host has one.
+TEST(TestKitNames, InterfaceIdsArePrintedWholeAndByName) {
+  const IID unknown = {
+      0x01234567, 0x89ab, 0xcdef, {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}};
+  EXPECT_EQ(KORTestKit::ToString(unknown), "01234567-89ab-cdef-0123-456789abcdef");
+  EXPECT_EQ(KORTestKit::InterfaceName(unknown), nullptr);
+  const std::string prd = KORTestKit::ToString(IID_KORIPrdObject);
+  EXPECT_EQ(prd.rfind("KORIPrdObject ", 0), 0u) << prd;
+  EXPECT_EQ(prd.size(), std::string("KORIPrdObject ").size() + 36) << prd;
+  EXPECT_STREQ(KORTestKit::InterfaceName(IID_PLMIIterator), "PLMIIterator");
+  EXPECT_STREQ(KORTestKit::InterfaceName(CLSID_KORBaseUnknown), "KORBaseUnknown");
 }
 
 TEST_F(Components, ComponentsDieWithTheirLastReference) {
