@@ -29,6 +29,11 @@ KOR_STANDIN_API long CallsOf(const char* operation);
 // as a std::string.
 KOR_STANDIN_API KORString CallTraceString();
 inline std::string CallTrace() { return CallTraceString().Text(); }
+// The base types that the client core's FindBaseEntity was asked for on a component
+// that is no kind of them (it then finds no entity) since the last Clear, while tracing,
+// one per line: what a caller names wrongly, for a message that says so.
+KOR_STANDIN_API KORString MissedBaseTypesString();
+inline std::string MissedBaseTypes() { return MissedBaseTypesString().Text(); }
 // Forgets every plan, count and trace.
 KOR_STANDIN_API void Clear();
 

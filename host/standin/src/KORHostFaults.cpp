@@ -8,6 +8,7 @@
 
 #include "KORHostError.h"
 #include "KORHostFaultHook.h"
+#include "KORHostFaultNotes.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ struct FaultState {
   std::map<std::string, HRESULT> failures;
   std::map<std::string, long> counts;
   std::string trace;
+  std::string missedBaseTypes;
   std::map<std::string, long> metaRequests;
   std::atomic<int> metaDelay{0};
+  std::atomic<bool> tracing{false};  // notes are kept while tracing only
 };
 
 FaultState& State() {
@@ -63,7 +66,10 @@ struct CountAtLoad {
 
 }  // namespace
 
-void KORHostFaults::SetTracing(bool on) { KORHostFaults::SetCallHook(on ? &Traced : nullptr); }
+void KORHostFaults::SetTracing(bool on) {
+  State().tracing = on;
+  KORHostFaults::SetCallHook(on ? &Traced : nullptr);
+}
 
 void KORHostFaults::FailOperation(const char* operation, HRESULT code) {
   FaultState& s = State();
@@ -113,6 +119,21 @@ void KORHostFaults::Clear() {
   s.failures.clear();
   s.counts.clear();
   s.trace.clear();
+  s.missedBaseTypes.clear();
+}
+
+KORString KORHostFaults::MissedBaseTypesString() {
+  FaultState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return KORString(s.missedBaseTypes);
+}
+
+void KORHostFaults::NoteMissedBaseType(const char* type) {
+  FaultState& s = State();
+  if (!s.tracing.load()) return;
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.missedBaseTypes += type ? type : "";
+  s.missedBaseTypes += '\n';
 }
 
 long KORHostFaults::MetaObjectRequests(const char* className) {

@@ -222,7 +222,16 @@ TEST_F(Session, ClientCoreLinks) {
     ASSERT_TRUE(!!entity);
     EXPECT_EQ(entity->BaseObjectNoCall(), s.Get("bolt.1"));
     KORHeldRef<KORIPLMClientCoreEntity> none;
-    EXPECT_EQ(specialized->FindBaseEntity("PLMCoreReference", none.Out()), S_OK);
+    {
+      // A type that the component is no kind of finds nothing, and is noted while tracing.
+      KORTestKit::HostTrace trace;
+      EXPECT_EQ(specialized->FindBaseEntity("PLMCoreReference", none.Out()), S_OK);
+      EXPECT_EQ(KORHostFaults::MissedBaseTypes(), "PLMCoreReference\n");
+      KORHeldRef<KORIPLMClientCoreEntity> found;
+      EXPECT_EQ(specialized->FindBaseEntity("PLMCoreInstance", found.Out()), S_OK);
+      EXPECT_EQ(KORHostFaults::MissedBaseTypes(), "PLMCoreReference\n");
+    }
+    EXPECT_EQ(KORHostFaults::MissedBaseTypes(), "");
     EXPECT_TRUE(!none);
     KORIPLMClientCoreEntity* set = entity.Get();
     EXPECT_EQ(specialized->FindBaseEntity("PLMCoreInstance", set), E_INVALIDARG);
