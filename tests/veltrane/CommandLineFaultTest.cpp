@@ -55,7 +55,9 @@ struct TestApp {
 };
 
 const std::string kHint = " (an id or value that begins with '-' goes after --)";
-const std::string kBefore = " (before a command come only -f FILE, --help and --version)";
+const std::string kBefore =
+    " (before a command come only veltrane's own options: -f FILE, --module NAME, "
+    "--reference-type TYPE and the other --*-type options, --help and --version)";
 
 TEST(CommandLineFaultTest, EachCLI11ErrorReadsInTheCommandsWords) {
   const std::string huge(100, 'x');

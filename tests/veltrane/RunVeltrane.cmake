@@ -9,6 +9,8 @@
 #   STDERR     a text that stderr must contain; without it a successful run must leave
 #              stderr empty. A failed run must leave stdout empty and say why in one
 #              line, "veltrane: error: ..."
+#   FOUND      true when the exit code is a verdict (check's problems found): the answer
+#              is on stdout, and stderr stays empty unless STDERR
 #   UNTOUCHED  a file of SCRATCH whose content (or absence) the run must leave as it was
 #   SETUP      "|"-separated pairs FILE|TEXT written into SCRATCH before the run
 #   ENV        NAME=VALUE set in the first run's environment (@SCRATCH@ as in ARGS)
@@ -81,13 +83,13 @@ if(STDERR)
     message(FATAL_ERROR "stderr lacks \"${STDERR}\":\n${err}")
   endif()
 endif()
-if(CODE EQUAL 0 AND NOT STDERR AND NOT err STREQUAL "")
+if((CODE EQUAL 0 OR FOUND) AND NOT STDERR AND NOT err STREQUAL "")
   message(FATAL_ERROR "a successful run wrote to stderr (which is no terminal here):\n${err}")
 endif()
-if(NOT CODE EQUAL 0 AND NOT out STREQUAL "")
+if(NOT CODE EQUAL 0 AND NOT FOUND AND NOT out STREQUAL "")
   message(FATAL_ERROR "a failed run wrote to stdout:\n${out}")
 endif()
-if(NOT CODE EQUAL 0 AND NOT err MATCHES "^veltrane: error: [^\n]*\n$")
+if(NOT CODE EQUAL 0 AND NOT FOUND AND NOT err MATCHES "^veltrane: error: [^\n]*\n$")
   message(FATAL_ERROR "a failed run must say why in one line \"veltrane: error: ...\":\n${err}")
 endif()
 if(UNTOUCHED)

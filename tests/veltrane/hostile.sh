@@ -211,7 +211,7 @@ option|unknown option "--x\\xFF$shown"|refs \$'--x\\xff'"\$bad"
 argument|unexpected argument "\\xFF$shown"|refs \$'\\xff'"\$bad"
 attribute|has no attribute "A\\xFF$shown"|set top \$'A\\xff'"\$bad" 1 -f hostile.json -o out.json
 path|no\\xFF$shown.json: cannot read|tree -f \$'no\\xff'"\$bad.json"
-type|the type "T$shown\\x1B" does not descend|tree -f hostile-type.json
+type|the type "T$shown\\x1B" is declared by no loaded module|tree -f hostile-type.json
 EOF
 # What a STEP reader leaves out is told in a note on stderr, escaped as well.
 step_fixture=$source_dir/tests/step/files/free-product-control-name.stp
@@ -233,7 +233,7 @@ while IFS='|' read -r name want args; do
   [ "$(wc -c <"huge-$name.err")" -lt 400 ] ||
     fail "huge-$name: a message of $(wc -c <"huge-$name.err") bytes"
 done <<EOF
-type|" does not descend from PLMCoreReference|tree -f huge-type.json
+type|" (102400 bytes) is declared by no loaded module (loaded: VeltraneAdapt, VeltraneExample)|tree -f huge-type.json
 path|$(repeat x 32)...$(repeat x 59).json: cannot read: File name too long|tree -f "\$huge.json"
 path-in-folder|folder/$(repeat x 25).../cart.json: cannot read|tree -f "folder/\$huge/cart.json"
 output|folder/$(repeat x 25)...$(repeat x 59).json: cannot write|convert -o "folder/\$huge.json"

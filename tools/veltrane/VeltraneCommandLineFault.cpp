@@ -86,7 +86,9 @@ std::string VeltraneCommandLineFault::Unexpected(const CLI::App& app, const std:
   if (extras.empty()) return extras;
   // "veltrane -x": what was given in place of a command is the fault to name.
   if (command.empty())
-    return extras + " (before a command come only -f FILE, --help and --version)";
+    return extras +
+           " (before a command come only veltrane's own options: -f FILE, --module NAME, "
+           "--reference-type TYPE and the other --*-type options, --help and --version)";
   return extras + DashHint(app, command, extras);
 }
 

@@ -78,6 +78,10 @@ void VeltraneGraph(const VeltraneWorkspace& workspace, bool json, std::ostream& 
 void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std::string& attribute,
                  const std::string& value, const VeltraneSetOptions& options,
                  const std::string& output);
+// The host's questions put to the loaded modules' adapters: on the structure opened, or
+// when none is, on a small structure of each of the types that the modules declare. Writes
+// one line per finding and a summary (or JSON); answers the number of findings.
+std::size_t VeltraneCheck(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
 // Saves the structure as the session holds it to output, atomically.
 void VeltraneSave(const VeltraneWorkspace& workspace, const std::string& output);
 // Writes the structure to output, atomically, as one self-contained HTML page: the

@@ -1,7 +1,9 @@
 // veltrane: opens a product structure (a JSON file, or the embedded sample) and asks it
-// questions through the adapters that the example module installs, as the host would.
+// questions through the adapters that the loaded modules install, as the host would: the
+// example module, or the modules named with --module and by the document.
 //
-// Exit codes: 0 success, 1 a failure of the command or of a module, 2 bad input (the
+// Exit codes: 0 success, 1 a failure of the command or of a module (check: a problem
+// found), 2 bad input (the
 // command line, the file, an id, an answer that cannot be written to stdout, a structure
 // or answer too large for the memory at hand), 3 a fatal stop of the host. Every
 // failure is one line on stderr: "veltrane: error: ...".
@@ -41,6 +43,7 @@ const char* gOutOfMemory = "veltrane: error: out of memory\n";
 // parse fills them in.
 struct Given {
   std::string file;
+  VeltraneModuleChoice modules;
   bool json = false;
   bool all = false;  // of show
   std::string id, attribute, value;
@@ -50,16 +53,21 @@ struct Given {
   VeltraneSetOptions set;
 };
 
+// What a command works on without -f: the embedded sample, or only the modules (check
+// builds structures of its own).
+enum class Without { Sample, Structure };
+
 // One command: its name and help; a function that adds its arguments and options to its
 // subcommand, bound to the members of Given that it reads; what it still lacks after the
-// parse, in words (empty when nothing; no function when it cannot lack anything); and its
-// body, which answers on stdout.
+// parse, in words (empty when nothing; no function when it cannot lack anything); its
+// body, which answers on stdout and gives the exit code; and what it opens without -f.
 struct Command {
   const char* name;
   const char* help;
   void (*arguments)(CLI::App& command, Given& given);
   std::string (*lacks)(const Given& given);
-  void (*body)(VeltraneWorkspace& workspace, const Given& given);
+  int (*body)(VeltraneWorkspace& workspace, const Given& given);
+  Without without = Without::Sample;
 };
 
 // --- Arguments shared by several commands ---------------------------------------------
@@ -76,6 +84,19 @@ CLI::Validator NamesAFile(const char* instead) {
   return CLI::Validator(
       [instead](std::string& name) { return name.empty() ? EmptyName(instead) : std::string(); },
       "");
+}
+
+// A module's or a type's name: not empty, no control character.
+CLI::Validator NamesAModule() {
+  return CLI::Validator(
+      [](std::string& name) {
+        if (name.empty()) return std::string("the name is empty");
+        for (char c : name)
+          if (PSIsControl(c))
+            return "the name " + PSText::Quoted(name) + " holds a control character";
+        return std::string();
+      },
+      "NAME");
 }
 
 // The bounds that --all lifts, for the help.
@@ -184,40 +205,79 @@ void SetArguments(CLI::App& command, Given& given) {
 
 const Command kCommands[] = {
     {"tree", "the expanded occurrence tree, with absolute placements", TreeArguments, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneTree(w, g.tree, g.json, std::cout); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneTree(w, g.tree, g.json, std::cout);
+       return 0;
+     }},
     {"refs", "the distinct references below the root, with instance and occurrence counts",
      JsonFlag, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneRefs(w, g.json, std::cout); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneRefs(w, g.json, std::cout);
+       return 0;
+     }},
     {"instances", "the first instances below the root", JsonFlag, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneInstances(w, g.json, std::cout); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneInstances(w, g.json, std::cout);
+       return 0;
+     }},
     {"stat",
      "counts of the structure: references, instances, occurrences, depth, leaf parts, "
      "representations, its length unit and what its reader left out",
      JsonFlag, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneStat(w, g.json, std::cout); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneStat(w, g.json, std::cout);
+       return 0;
+     }},
     {"find",
      "the occurrence paths of the instances whose id or name, or whose reference's, matches a "
      "pattern (an id's '/' written \\/ and its '\\' \\\\, as tree FROM reads them)",
      FindArguments, FindLacks,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneFind(w, g.find, g.json, std::cout); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneFind(w, g.find, g.json, std::cout);
+       return 0;
+     }},
     {"show",
      "every navigation answer for one object, with an instance's occurrence paths (an id's '/' "
      "written \\/ and its '\\' \\\\, as tree FROM reads them)",
      ShowArguments, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneShow(w, g.id, g.all, g.json, std::cout); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneShow(w, g.id, g.all, g.json, std::cout);
+       return 0;
+     }},
     {"graph", "the reference graph in Graphviz DOT", JsonFlag, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneGraph(w, g.json, std::cout); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneGraph(w, g.json, std::cout);
+       return 0;
+     }},
     {"set", "write one attribute and save the structure", SetArguments, nullptr,
      [](VeltraneWorkspace& w, const Given& g) {
        VeltraneSet(w, g.id, g.attribute, g.value, g.set, g.output);
+       return 0;
      }},
     {"convert", "save the structure in the JSON format", OutputOption, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneSave(w, g.output); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneSave(w, g.output);
+       return 0;
+     }},
     {"view",
      "write the structure as one self-contained HTML page: the occurrence tree, each object's "
      "answers, and the occurrences in 3D where the adapters place them",
      OutputOption, nullptr,
-     [](VeltraneWorkspace& w, const Given& g) { VeltraneView(w, g.output); }},
+     [](VeltraneWorkspace& w, const Given& g) {
+       VeltraneView(w, g.output);
+       return 0;
+     }},
+    {"check",
+     "the host's questions put to the loaded modules' adapters, on a small structure of each "
+     "type that they declare (or on the structure given with -f): the kind each adapter serves, "
+     "navigation, base-type names, the knowledgeware visit, positions along every occurrence "
+     "path, and every operation under a fault sweep; one line per problem, exit code 1 when "
+     "there is one",
+     JsonFlag, nullptr,
+     [](VeltraneWorkspace& w, const Given& g) {
+       return VeltraneCheck(w, g.json, std::cout) == 0 ? 0 : VeltraneError::kFailure;
+     },
+     Without::Structure},
 };
 
 const Command* CommandNamed(const std::string& name) {
@@ -240,6 +300,31 @@ void Register(CLI::App& app, Given& given, const Command*& chosen) {
                  "the product structure to open: JSON (a file or a pipe), or STEP (.stp, .step, "
                  "or a first line ISO-10303-21;); default: the sample")
       ->check(NamesAFile(kOpenInstead));
+  app.add_option("--module", given.modules.modules,
+                 "a module to load (repeat for more), searched in KOR_MODULE_PATH, beside the "
+                 "host and where the system looks, after VeltraneAdapt; the document's "
+                 "\"modules\" are loaded too; without either, the example module")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->check(NamesAModule());
+  const struct {
+    const char* name;
+    std::string* type;
+    const char* objects;
+  } types[] = {
+      {"--reference-type", &given.modules.types.reference, "references (a STEP file's products)"},
+      {"--instance-type", &given.modules.types.instance, "instances (a STEP file's usages)"},
+      {"--rep-reference-type", &given.modules.types.repReference,
+       "representation references (a STEP file's shapes)"},
+      {"--rep-instance-type", &given.modules.types.repInstance,
+       "representation instances (a STEP file's shape usages)"},
+  };
+  for (const auto& type : types)
+    app.add_option(type.name, *type.type,
+                   std::string("the type of the ") + type.objects +
+                       " that name none; default: the example module's (which is then loaded)")
+        ->check(NamesAModule());
   for (const Command& command : kCommands) {
     CLI::App* sub = app.add_subcommand(command.name, command.help);
     sub->allow_extras();
@@ -315,15 +400,18 @@ std::string CommandOf(const CLI::App& app, int argc, char** argv) {
   return std::string();
 }
 
-// "--file=" or "--output=" with nothing after the '=' would have CLI11 take the next
-// argument as the name (set ... --output= --force writing a file named "--force"): the
-// fault, or empty when there is none.
+// "--file=", "--output=" or "--module=" with nothing after the '=' would have CLI11 take
+// the next argument as the name (set ... --output= --force writing a file named
+// "--force"): the fault, or empty when there is none.
 std::string EmptyNameGiven(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--") break;
     if (arg == "--file=") return "--file: " + EmptyName(kOpenInstead);
     if (arg == "--output=") return "--output: " + EmptyName(kWriteInstead);
+    for (const char* option : {"--module=", "--reference-type=", "--instance-type=",
+                               "--rep-reference-type=", "--rep-instance-type="})
+      if (arg == option) return arg.substr(0, arg.size() - 1) + ": the name is empty";
   }
   return std::string();
 }
@@ -378,18 +466,19 @@ int Answer(const Command& command, const Given& given) {
         waiting.Show("waiting for another write beside " + PSText::Path(given.output));
       });
     }
-    VeltraneWorkspace::LoadModules();
-    VeltraneWorkspace workspace;
-    if (given.file.empty())
+    VeltraneWorkspace workspace(given.modules);
+    if (!given.file.empty())
+      workspace.Open(given.file);
+    else if (command.without == Without::Sample)
       workspace.OpenSample();
     else
-      workspace.Open(given.file);
+      workspace.LoadChosenModules();
     // An answer that cannot be written (a full disk, a closed pipe) stops the command at
     // the first failed write rather than after computing the rest of it.
     std::cout.exceptions(std::ios::badbit);
-    command.body(workspace, given);
+    const int code = command.body(workspace, given);
     std::cout.flush();
-    return 0;
+    return code;
   } catch (...) {
     return Failed(std::current_exception(), outOfMemory.c_str(), answer.Error());
   }

@@ -1,11 +1,11 @@
 #include "VeltraneWorkspace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
-#include "KOROMModule.h"
 #include "KORPSSession.h"
 #include "PSInput.h"
 #include "PSJsonReader.h"
@@ -15,7 +15,6 @@
 #include "VeltraneError.h"
 #include "VeltraneProgress.h"
 #include "VeltraneSample.h"
-#include "VltTypes.h"
 
 #if defined(VELTRANE_WITH_STEP)
 #include "StepImport.h"
@@ -26,12 +25,6 @@ namespace {
 // Below these sizes a load is quick enough to need no progress line.
 constexpr std::size_t kProgressFrom = 20000;              // objects
 constexpr std::uint64_t kReadingProgressFrom = 4u << 20;  // bytes
-
-// The example module's types, which objects of a document get when it names none.
-PSComponentTypes ExampleTypes() {
-  return {VltTypes::kProduct, VltTypes::kProductInstance, VltTypes::kRepresentation,
-          VltTypes::kRepresentationInstance};
-}
 
 // A file named .stp or .step goes to the STEP reader, so that one that is not STEP is
 // told so rather than read as malformed JSON.
@@ -104,17 +97,12 @@ ProductStructure ReadDocument(const std::string* named, const std::string& origi
 
 }  // namespace
 
-VeltraneWorkspace::VeltraneWorkspace() = default;
+VeltraneWorkspace::VeltraneWorkspace(VeltraneModuleChoice choice) : _modules(std::move(choice)) {}
 VeltraneWorkspace::~VeltraneWorkspace() = default;
 
-void VeltraneWorkspace::LoadModules() {
-  for (const char* module : {"VeltraneAdapt", "VeltraneExample"}) {
-    KORString error;
-    // The loader's error names the module and every path it tried.
-    if (FAILED(KOROMModuleLoader::Load(module, &error)))
-      throw VeltraneError(VeltraneError::kFailure, error.Text());
-  }
-}
+void VeltraneWorkspace::LoadModules() { VeltraneModules().Load(nullptr); }
+
+void VeltraneWorkspace::LoadChosenModules() { _modules.Load(nullptr); }
 
 void VeltraneWorkspace::Open(const std::string& file) {
   if (file.empty())
@@ -129,6 +117,8 @@ void VeltraneWorkspace::Load(const std::string* file) {
     const std::string origin = file ? PSText::Path(*file) : "<sample>";
     VeltraneProgress progress;
     ProductStructure structure = ReadDocument(file, origin, progress);
+    _modules.Load(&structure);
+    _modules.Resolve(structure, origin);
     auto session = std::make_unique<KORPSSession>();
     const std::size_t total = structure.references.size() + structure.instances.size() +
                               structure.repReferences.size() + structure.repInstances.size();
@@ -138,7 +128,7 @@ void VeltraneWorkspace::Load(const std::string* file) {
         progress.Show("loading " + origin + ": " + std::to_string(done * 100 / all) + "% (" +
                       std::to_string(done) + " of " + std::to_string(all) + " objects)");
       };
-    PSSessionBuilder::Build(structure, *session, origin, ExampleTypes(), building);
+    PSSessionBuilder::Build(structure, *session, origin, _modules.Defaults(), building);
     _session = std::move(session);
     _origin = origin;
     _geometry.clear();
@@ -171,7 +161,16 @@ std::string VeltraneWorkspace::GeometryFile(const std::string& repReference) con
 }
 
 ProductStructure VeltraneWorkspace::Extract() const {
-  ProductStructure structure = PSSessionExtractor::Extract(*_session, _beside, ExampleTypes());
+  // The document names the modules that its types come from: those it named, and those
+  // that the command line named. Its objects leave out the types that the file format
+  // gives them by default (the example's), so that it reads back as it was without the
+  // command line's choice of types.
+  ProductStructure beside = _beside;
+  for (const std::string& module : _modules.Choice().modules)
+    if (std::find(beside.modules.begin(), beside.modules.end(), module) == beside.modules.end())
+      beside.modules.push_back(module);
+  ProductStructure structure =
+      PSSessionExtractor::Extract(*_session, beside, VeltraneModules::ExampleTypes());
   for (PSRepReference& reference : structure.repReferences) {
     const auto it = _geometry.find(reference.id);
     if (it != _geometry.end()) reference.geometry = it->second;

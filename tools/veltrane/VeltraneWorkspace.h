@@ -1,6 +1,8 @@
-// VeltraneWorkspace: what every command of veltrane works on: the adapter library and
-// the example module, loaded through the host's module loader, and one product
-// structure, read from a file (or the embedded sample) and built into a host session.
+// VeltraneWorkspace: what every command of veltrane works on: the modules, loaded through
+// the host's module loader (VeltraneModules: the adapter library, then the modules chosen
+// and those that the document names, or the example module), and one product structure,
+// read from a file (or the embedded sample), its types resolved against the types that
+// the loaded modules declare, and built into a host session.
 //
 // The workspace owns the session; objects it hands out are lent. Not thread-safe.
 #pragma once
@@ -12,12 +14,13 @@
 
 #include "KORBaseUnknown.h"
 #include "ProductStructure.h"
+#include "VeltraneModules.h"
 
 class KORPSSession;
 
 class VeltraneWorkspace {
  public:
-  VeltraneWorkspace();
+  explicit VeltraneWorkspace(VeltraneModuleChoice choice = VeltraneModuleChoice());
   ~VeltraneWorkspace();
   VeltraneWorkspace(const VeltraneWorkspace&) = delete;
   VeltraneWorkspace& operator=(const VeltraneWorkspace&) = delete;
@@ -25,12 +28,18 @@ class VeltraneWorkspace {
   // Loads VeltraneAdapt and VeltraneExample; VeltraneError (failure) when one cannot be
   // loaded.
   static void LoadModules();
+  // Loads the modules that the choice names, without a structure (the example module
+  // when it names none); VeltraneError (failure) when one cannot be loaded.
+  void LoadChosenModules();
 
   // Reads and builds the structure of file (the JSON format, or a STEP assembly, known
   // by its first line or by a .stp or .step name, when the STEP reader is built in; what
   // the STEP reader left out is told on stderr). file may be a pipe (JSON only); an empty
-  // name is refused, never taken for the sample. Throws VeltraneError (bad input) naming
-  // what is wrong, where and which id. Shows progress on stderr for a large structure when
+  // name is refused, never taken for the sample. The modules that the choice and the
+  // document name are loaded first (VeltraneError, failure, when one cannot be); an object
+  // whose type no loaded module declares is refused naming the type, the modules loaded and
+  // how to load another. Throws VeltraneError (bad input) naming what is wrong, where and
+  // which id. Shows progress on stderr for a large structure when
   // stderr is a terminal, and erases it when done.
   void Open(const std::string& file);
   // Reads and builds the embedded sample.
@@ -43,6 +52,10 @@ class VeltraneWorkspace {
   // The object of that id, lent; VeltraneError (bad input) when there is none.
   KORBaseUnknown* Find(const std::string& id) const;
   KORPSSession& Session() const noexcept { return *_session; }
+  // The modules loaded, and the types they declare.
+  const VeltraneModules& Modules() const noexcept { return _modules; }
+  // Whether a structure was opened.
+  bool IsOpen() const noexcept { return _session != nullptr; }
   // The unit of the structure's lengths as its file states it (metres 0: none stated).
   const PSLengthUnit& LengthUnit() const noexcept { return _beside.lengthUnit; }
   // What the file holds and the structure does not carry, one line each.
@@ -53,13 +66,15 @@ class VeltraneWorkspace {
   std::string GeometryFile(const std::string& repReference) const;
   // The structure as the session holds it now, with the file's members that the session
   // does not hold (the root, the unit, what it left out, the geometry files of its
-  // representation references, ...).
+  // representation references, ...), naming the modules that the file and the command
+  // line named.
   ProductStructure Extract() const;
 
  private:
   // Reads and builds the structure of file, or of the sample when file is null.
   void Load(const std::string* file);
 
+  VeltraneModules _modules;
   std::unique_ptr<KORPSSession> _session;
   std::string _origin;
   ProductStructure _beside;  // the file's members that the session does not hold

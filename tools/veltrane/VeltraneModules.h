@@ -1,0 +1,62 @@
+// VeltraneModules: the modules that veltrane loads through the host's module loader, and
+// the types that they declare. VeltraneAdapt loads first, as the modules derive from its
+// adapters; then the modules named on the command line (--module), then those that the
+// document names (its "modules" member); and the example module when neither names one,
+// or when an object of a kind takes the example's type because it names none and no
+// type of its kind was chosen. Each is searched as the loader does: KOR_MODULE_PATH,
+// beside the host, where the system looks.
+//
+// The loader keeps the modules loaded for the life of the process. Not thread-safe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PSSessionBuilder.h"
+#include "ProductStructure.h"
+
+// What the command line chose: the modules to load, and the type of each kind for the
+// objects that name none (a STEP file's products and usages; an empty one: the example's).
+struct VeltraneModuleChoice {
+  std::vector<std::string> modules;
+  PSComponentTypes types;
+};
+
+class VeltraneModules {
+ public:
+  // A type that a loaded module declares: the module, the type and the host's base type
+  // that it descends from (empty when it descends from none of them).
+  struct Declared {
+    std::string module;
+    std::string type;
+    std::string base;
+  };
+
+  explicit VeltraneModules(VeltraneModuleChoice choice = VeltraneModuleChoice());
+
+  // Loads what the choice and document (null: none) name, in the order above. Throws
+  // VeltraneError (failure) with the loader's reason, which names the module.
+  void Load(const ProductStructure* document);
+  // The modules loaded, in the order they were loaded.
+  const std::vector<std::string>& Loaded() const noexcept { return _loaded; }
+  // The type that an object of each kind takes when it names none.
+  const PSComponentTypes& Defaults() const noexcept { return _defaults; }
+  // The example module's types, which a document's objects take when they name none.
+  static PSComponentTypes ExampleTypes();
+  // What the command line chose.
+  const VeltraneModuleChoice& Choice() const noexcept { return _choice; }
+  // Throws ProductStructureError naming origin, the object and its type, for the first
+  // object of document whose type (its own, or the default of its kind) no loaded module
+  // declares; the message names the loaded modules and how to load another.
+  void Resolve(const ProductStructure& document, const std::string& origin) const;
+  // The types that the loaded modules declare, module by module, in the order of
+  // their declaration.
+  std::vector<Declared> DeclaredTypes() const;
+
+ private:
+  void LoadOne(const std::string& name);
+
+  VeltraneModuleChoice _choice;
+  PSComponentTypes _defaults;
+  std::vector<std::string> _loaded;
+};
