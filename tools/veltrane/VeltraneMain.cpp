@@ -96,7 +96,7 @@ CLI::Validator NamesAModule() {
             return "the name " + PSText::Quoted(name) + " holds a control character";
         return std::string();
       },
-      "NAME");
+      "");
 }
 
 // The bounds that --all lifts, for the help.
@@ -307,6 +307,7 @@ void Register(CLI::App& app, Given& given, const Command*& chosen) {
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+      ->type_name("NAME")
       ->check(NamesAModule());
   const struct {
     const char* name;
@@ -324,6 +325,7 @@ void Register(CLI::App& app, Given& given, const Command*& chosen) {
     app.add_option(type.name, *type.type,
                    std::string("the type of the ") + type.objects +
                        " that name none; default: the example module's (which is then loaded)")
+        ->type_name("TYPE")
         ->check(NamesAModule());
   for (const Command& command : kCommands) {
     CLI::App* sub = app.add_subcommand(command.name, command.help);
