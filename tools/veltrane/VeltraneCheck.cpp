@@ -50,7 +50,7 @@ constexpr std::size_t kMostPaths = 10000;
 struct Finding {
   std::string type;
   std::string object;
-  std::string interface;
+  std::string onInterface;  // the interface's name, or empty
   std::string operation;
   std::string problem;
   std::size_t alsoOn = 0;  // other objects of the type with a finding of the same operation
@@ -60,17 +60,17 @@ struct Finding {
 // other objects of the type (by id) had one too.
 class Findings {
  public:
-  void Add(const KORPSObject& object, const std::string& interface, const std::string& operation,
+  void Add(const KORPSObject& object, const std::string& onInterface, const std::string& operation,
            std::string problem) {
     const std::string type = object.TypeName().Text();
-    const std::string key = type + '\n' + interface + '\n' + operation;
+    const std::string key = type + '\n' + onInterface + '\n' + operation;
     auto [at, added] = _byKey.emplace(key, Entry{_all.size(), {}});
     at->second.objects.insert(object.Id());
     if (added) {
       // The test kit ends each change of a count with "; ".
       while (!problem.empty() && (problem.back() == ' ' || problem.back() == ';'))
         problem.pop_back();
-      _all.push_back({type, object.Id(), interface, operation, problem});
+      _all.push_back({type, object.Id(), onInterface, operation, problem});
     }
     _all[at->second.index].alsoOn = at->second.objects.size() - 1;
   }
@@ -185,7 +185,7 @@ std::vector<IID> ModuleInterfaces(const std::string& type, KORPSKind kind) {
 
 // Runs one question, and tells what came out of it other than an answer as a finding:
 // false when something did.
-bool Asked(Findings& findings, const KORPSObject& object, const char* interface,
+bool Asked(Findings& findings, const KORPSObject& object, const char* onInterface,
            const std::string& operation, const std::function<void()>& ask) {
   std::string escaped;
   try {
@@ -198,7 +198,7 @@ bool Asked(Findings& findings, const KORPSObject& object, const char* interface,
   } catch (...) {
     escaped = "threw an exception that is no std::exception";
   }
-  findings.Add(object, interface, operation, escaped);
+  findings.Add(object, onInterface, operation, escaped);
   return false;
 }
 
@@ -595,8 +595,8 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
 
 std::string Line(const Finding& f) {
   std::string line = VeltraneFormat::Text(f.type) + " (" + VeltraneFormat::Text(f.object) + "): ";
-  line += f.interface;
-  if (!f.interface.empty() && !f.operation.empty()) line += "::";
+  line += f.onInterface;
+  if (!f.onInterface.empty() && !f.operation.empty()) line += "::";
   line += f.operation + ": " + VeltraneFormat::Text(f.problem);
   if (f.alsoOn)
     line += " (and on " + Plural(f.alsoOn, "more object", "more objects") + " of the type)";
@@ -611,7 +611,7 @@ void Write(const VeltraneWorkspace& workspace, const Findings& findings, const T
     for (const Finding& f : findings.All())
       list.push_back({{"type", f.type},
                       {"object", f.object},
-                      {"interface", f.interface},
+                      {"interface", f.onInterface},
                       {"operation", f.operation},
                       {"problem", f.problem},
                       {"alsoOn", f.alsoOn}});
