@@ -533,7 +533,7 @@ ProductStructure SmallStructure(const std::vector<std::string> (&types)[4], std:
     s.instances.push_back({{"b.1", instance, "b.1", {}}, "a", "b", tilted});
   }
   if (!types[static_cast<int>(KORPSKind::RepReference)].empty()) {
-    s.repReferences.push_back({{"shape", typeOf(KORPSKind::RepReference), "shape", {}}});
+    s.repReferences.push_back({{"shape", typeOf(KORPSKind::RepReference), "shape", {}}, ""});
     if (!types[static_cast<int>(KORPSKind::RepInstance)].empty())
       s.repInstances.push_back(
           {{"shape.1", typeOf(KORPSKind::RepInstance), "shape.1", {}}, "b", "shape"});
