@@ -20,6 +20,7 @@ namespace KORTestKit {
 
 class ScriptedPlmIterator : public PLMIIterator {
  public:
+  // One answer of the script: the result of a call and what it hands out.
   struct Step {
     HRESULT result;
     KORBaseUnknown* item;  // lent; the iterator hands out its own reference

@@ -39,6 +39,7 @@ class RefSnapshot {
 // The current reference count of the component or standalone object behind object.
 unsigned long RefCountOf(const KORBaseUnknown* object);
 
+// What a fault sweep found: how often it ran the operation and what went wrong.
 struct SweepReport {
   long runs = 0;       // how many times the operation ran
   long hostCalls = 0;  // host calls of the run that met no fault
