@@ -24,7 +24,9 @@
 #include "PSSessionExtractor.h"
 #include "VeltraneExample.h"
 
-#ifndef _WIN32
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -446,6 +448,61 @@ TEST_F(AtomicWriteTest, AFailedWriteKeepsWhatWasThere) {
     EXPECT_EQ(Names(), std::vector<std::string>{"taken"});
     EXPECT_TRUE(fs::is_directory(folderAsTarget / "inside"));
   }
+}
+
+// The temporary files that a write makes, recorded by its hook: the names in the folder
+// that are neither the target nor planted beforehand.
+std::vector<std::string>* temporaries = nullptr;
+const std::vector<std::string>* planted = nullptr;
+fs::path temporaryFolder;
+void RecordTemporaries() {
+  for (const auto& entry : fs::directory_iterator(temporaryFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "out.json" && !std::binary_search(planted->begin(), planted->end(), name))
+      temporaries->push_back(name);
+  }
+}
+
+// Anyone who can write the folder may plant files where a write would put its temporary
+// file: the names of the process's number and a count, and any others. A write's name
+// cannot be guessed, so the writes go through, and what was planted stays as it was.
+TEST_F(AtomicWriteTest, PlantedTemporaryNamesDoNotStopAWrite) {
+  const std::string target = (_folder / "out.json").string();
+#if defined(_WIN32)
+  const int pid = _getpid();
+#else
+  const int pid = static_cast<int>(getpid());
+#endif
+  constexpr int kPlanted = 1024;
+  for (int k = 0; k < kPlanted; ++k)
+    std::ofstream(_folder / (".out.json.tmp-" + std::to_string(pid) + "-" + std::to_string(k)))
+        << "planted";
+  const std::vector<std::string> plantedNames = Names();
+  std::vector<std::string> seen;
+  temporaries = &seen;
+  planted = &plantedNames;
+  temporaryFolder = _folder;
+  PSFile::SetBeforeRename(RecordTemporaries);
+  for (const char* text : {"first", "second"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NO_THROW(PSFile::WriteAtomically(target, text));
+    EXPECT_EQ(PSFile::Read(target), text);
+  }
+  PSFile::SetBeforeRename(nullptr);
+  temporaries = nullptr;
+  planted = nullptr;
+  // Every planted file is left as it was, and nothing else; each write had a temporary
+  // file of its own, which no count of this process names.
+  std::vector<std::string> names = Names();
+  names.erase(std::remove(names.begin(), names.end(), "out.json"), names.end());
+  EXPECT_EQ(names, plantedNames);
+  for (const std::string& name : plantedNames)
+    ASSERT_EQ(PSFile::Read((_folder / name).string()), "planted") << name;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0], seen[1]);
+  for (const std::string& name : seen)
+    EXPECT_EQ(name.rfind(".out.json.tmp-" + std::to_string(pid) + "-", 0), std::string::npos)
+        << name;
 }
 
 }  // namespace

@@ -365,9 +365,9 @@ for sig in INT TERM; do
     "$veltrane" convert -f wide.json -o killed.json 2>"killed-$sig.err" &
     pid=$!
     deadline=$((SECONDS + 60))
-    # The name of the command's first temporary file; the loop ends when the command
-    # has renamed it without being seen, or failed.
-    while [ ! -e ".killed.json.tmp-$pid-0" ] && [ "$SECONDS" -lt "$deadline" ] &&
+    # The command's temporary file (a random name); the loop ends when the command has
+    # renamed it without being seen, or failed.
+    while ! compgen -G '.killed.json.tmp-*' >/dev/null && [ "$SECONDS" -lt "$deadline" ] &&
       read -r first <killed.json && [ "$first" = old ]; do :; done
     kill -s "$sig" "$pid" 2>/dev/null
     wait "$pid"

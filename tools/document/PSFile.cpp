@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <system_error>
 
 #include "PSInput.h"
@@ -15,7 +17,6 @@
 #include "ProductStructure.h"
 #if defined(_WIN32)
 #include <io.h>
-#include <process.h>
 #include <sys/stat.h>
 #else
 #include <sys/stat.h>
@@ -28,12 +29,23 @@ namespace {
 
 std::string Reason() { return std::strerror(errno); }
 
-int ProcessId() {
-#if defined(_WIN32)
-  return _getpid();
-#else
-  return static_cast<int>(getpid());
-#endif
+// How many names a write tries for its temporary file before it gives up: a name is
+// taken only if someone planted a file there, which a random name makes a matter of luck.
+constexpr int kTemporaryTries = 64;
+
+// 64 random bits from the system's source (getrandom, rand_s), in hexadecimal: a name that
+// no one who can write the folder can guess, so that no one can take it first.
+std::string RandomPart() {
+  std::random_device source;
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 2; ++i) bits = bits << 32 | static_cast<std::uint32_t>(source());
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (char& c : text) {
+    c = kDigits[bits & 15];
+    bits >>= 4;
+  }
+  return text;
 }
 
 // Creates path for writing, refusing a file that exists already.
@@ -135,19 +147,29 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
   const fs::path target = fs::u8path(Target(path));
   if (fs::is_directory(target, ec))
     throw ProductStructureError(shown + ": cannot write: it is a directory");
-  // A name of this process and call, beside the target so that the rename stays on one
-  // file system.
-  static std::atomic<unsigned> counter{0};
-  const fs::path temporary =
-      target.parent_path() /
-      fs::u8path("." + target.filename().u8string() + ".tmp-" + std::to_string(ProcessId()) + "-" +
-                 std::to_string(counter++));
-  // Prepared before the file is made and armed as soon as it is, so that a signal finds
-  // it uncovered only in between; a name that was taken already is never removed.
-  PSInterruptCleanup cleanup(temporary.u8string());
-  std::FILE* file = CreateNew(temporary.u8string());
-  if (!file) throw ProductStructureError(shown + ": cannot write: " + Reason());
-  cleanup.Arm();
+  // A random name beside the target, so that the rename stays on one file system; a name
+  // that is taken (a file planted there) is passed over for another.
+  fs::path temporary;
+  std::FILE* file = nullptr;
+  std::optional<PSInterruptCleanup> cleanup;
+  for (int tries = 0; !file; ++tries) {
+    std::string part;
+    try {
+      part = RandomPart();
+    } catch (const std::exception& e) {
+      throw ProductStructureError(
+          shown + ": cannot write: no random name for the temporary file: " + e.what());
+    }
+    temporary =
+        target.parent_path() / fs::u8path("." + target.filename().u8string() + ".tmp-" + part);
+    // Prepared before the file is made and armed as soon as it is, so that a signal finds
+    // it uncovered only in between; a name that was taken already is never removed.
+    cleanup.emplace(temporary.u8string());
+    file = CreateNew(temporary.u8string());
+    if (!file && (errno != EEXIST || tries + 1 == kTemporaryTries))
+      throw ProductStructureError(shown + ": cannot write: " + Reason());
+  }
+  cleanup->Arm();
   std::string reason;
   bool ok = KeepOwner(file, target, reason);
   if (ok) {

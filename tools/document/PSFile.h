@@ -16,7 +16,8 @@ class PSFile {
   // ProductStructureError for a chain that does not end.
   static std::string Target(const std::string& path);
 
-  // Writes text to a new temporary file in the folder of path's target, flushes it to
+  // Writes text to a new temporary file in the folder of path's target (a name with 64
+  // random bits, so that no one who can write the folder can take it first), flushes it to
   // disk and renames it onto the target, so that the target holds either its old content
   // or all of text, never a part; it keeps its permissions and (where the system lets
   // the process keep them) its owner and group, and links on the way stay. On failure of
