@@ -745,3 +745,119 @@ TEST_F(AtomicWriteTest, TheWriteLockOfALinkIsThatOfItsTarget) {
   second.join();
 }
 #endif
+
+#ifndef _WIN32
+// The lock file is there while the lock is held and gone once it is let go, also when a
+// writer that was killed left one behind; a device or a pipe, which is written into,
+// takes no lock.
+TEST_F(AtomicWriteTest, TheLockFileLastsAsLongAsTheLock) {
+  const fs::path lockFile = _folder / PSFileLock::kLockFile;
+  for (const bool leftBehind : {false, true}) {
+    SCOPED_TRACE(leftBehind);
+    if (leftBehind) std::ofstream(lockFile) << "a killed writer's";
+    std::optional<PSFileLock> lock(std::in_place, (_folder / "out.json").string());
+    EXPECT_TRUE(lock->Held());
+    EXPECT_TRUE(fs::is_regular_file(lockFile));
+    lock.reset();
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+  }
+  const PSFileLock device("/dev/null");
+  EXPECT_FALSE(device.Held());
+}
+#endif
+
+// Writers that each take the lock many times are never inside it together, although
+// each holder removes the lock file as it lets go and a waiter may have opened the file
+// that was removed.
+TEST_F(AtomicWriteTest, OneHolderAtATime) {
+  const std::string target = (_folder / "out.json").string();
+  std::atomic<int> inside{0}, most{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 8; ++w)
+    writers.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        const PSFileLock lock(target);
+        const int now = ++inside;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+        std::this_thread::yield();
+        --inside;
+      }
+    });
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(most, 1);
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+#ifndef _WIN32
+// What others planted at the lock file's name is not followed, waited on or replaced: the
+// write is refused, naming the lock file, and the planted thing stays. So is a lock in a
+// folder that does not exist.
+TEST_F(AtomicWriteTest, AWriteThatCannotBeLockedIsRefused) {
+  const fs::path lockFile = _folder / PSFileLock::kLockFile;
+  const fs::path elsewhere = _folder / "elsewhere";
+  const struct {
+    const char* name;
+    std::function<void()> plant;
+    const char* message;  // after "out.json: cannot write: "
+  } cases[] = {
+      {"folder", [&] { fs::create_directory(lockFile); }, " is not a regular file"},
+      {"link",
+       [&] {
+         std::ofstream(elsewhere) << "kept";
+         fs::create_symlink(elsewhere, lockFile);
+       },
+       ": Too many levels of symbolic links"},
+      {"pipe", [&] { ASSERT_EQ(mkfifo(lockFile.c_str(), 0600), 0); }, " is not a regular file"},
+  };
+  const std::string target = (_folder / "out.json").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant();
+    std::string message;
+    try {
+      PSFileLock lock(target);
+    } catch (const ProductStructureError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.rfind(target + ": cannot write: ", 0), 0u) << message;
+    EXPECT_NE(message.find(PSFileLock::kLockFile), std::string::npos) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lockFile)));
+    fs::remove(lockFile);
+  }
+  EXPECT_EQ(PSFile::Read(elsewhere.string()), "kept");
+  EXPECT_THROW(PSFileLock((_folder / "no" / "out.json").string()), ProductStructureError);
+}
+
+// A folder that its writers may write but not read (mode 0300) is locked as any other:
+// a second writer waits for the first. Run as root, the writers are another user, whom
+// the mode binds.
+TEST_F(AtomicWriteTest, WritersOfAFolderTheyCannotReadTakeTurns) {
+  const fs::path folder = _folder / "write-only";
+  fs::create_directories(folder);
+  const uid_t user = geteuid() == 0 ? 65534 : geteuid();
+  const gid_t group = geteuid() == 0 ? 65534 : getegid();
+  ASSERT_EQ(chown(folder.c_str(), user, group), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0300), 0);
+  const std::string target = (folder / "out.json").string();
+  const int status = InChild([&] {
+    if (geteuid() == 0 && (setgid(group) != 0 || setuid(user) != 0)) _exit(4);
+    std::optional<PSFileLock> first(std::in_place, target);
+    if (!first->Held()) _exit(5);
+    std::atomic<bool> waited{false}, acquired{false};
+    std::thread second([&] {
+      PSFileLock lock(target, [&] { waited = true; });
+      acquired = lock.Held();
+    });
+    while (!waited) std::this_thread::yield();
+    if (acquired) _exit(6);
+    first.reset();
+    second.join();
+    if (!acquired) _exit(7);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  chmod(folder.c_str(), 0700);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+#endif

@@ -398,6 +398,35 @@ for pid in "${pids[@]}"; do wait "$pid" || fail "concurrent set: a set failed: $
 marks=$("$veltrane" show trolley -f shared.json | grep -o 'V_mark[0-9]=' | sort -u | wc -l)
 [ "$marks" = 8 ] || fail "concurrent set: $marks of 8 writes survived"
 
+# So do they in a folder that the writers may write but not read (mode 0300), where no
+# lock on the folder itself can be had. Run as root, the writers are another user, whom
+# the mode binds.
+as_writer=()
+if [ "$(id -u)" = 0 ]; then
+  if command -v setpriv >/dev/null; then
+    as_writer=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  else
+    echo "note: write-only folder: skipped, root without setpriv to become another user"
+  fi
+fi
+if [ "$(id -u)" != 0 ] || [ ${#as_writer[@]} != 0 ]; then
+  mkdir write-only
+  [ "$(id -u)" = 0 ] && chown 65534:65534 write-only
+  "${as_writer[@]}" "$veltrane" convert -o write-only/shared.json
+  chmod 0300 write-only
+  pids=()
+  for i in $(seq 1 16); do
+    "${as_writer[@]}" "$veltrane" set trolley "V_mark$i" "$i" --create -f write-only/shared.json \
+      -o write-only/shared.json 2>"write-only-set$i.err" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || fail "write-only set: a set failed: $(cat write-only-set*.err)"; done
+  chmod 0700 write-only
+  marks=$("$veltrane" show trolley -f write-only/shared.json | grep -o 'V_mark[0-9]*=' | sort -u | wc -l)
+  [ "$marks" = 16 ] || fail "write-only set: $marks of 16 writes survived"
+  [ "$(ls -A write-only)" = shared.json ] || fail "write-only set: files were left: $(ls -A write-only)"
+fi
+
 # An answer that cannot be written is bad surroundings (exit code 2) with the system's
 # reason, in one line; a streamed answer stops at the first failed write.
 if [ -c /dev/full ]; then

@@ -33,6 +33,9 @@ constexpr std::size_t kPathSize = 4096;
 
 struct Slot {
   std::atomic<int> state{kFree};
+  // The process that armed it: a child forked before it runs another program has a copy
+  // of the slots, and must not remove its parent's files.
+  pid_t owner = 0;
   char path[kPathSize];
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the slots' states");
@@ -51,7 +54,7 @@ void RemoveArmed() noexcept {
   for (Slot& slot : slots) {
     int armed = kArmed;
     if (!slot.state.compare_exchange_strong(armed, kRemoving, std::memory_order_acquire)) continue;
-    unlink(slot.path);
+    if (slot.owner == getpid()) unlink(slot.path);
     slot.state.store(kArmed, std::memory_order_release);
   }
 }
@@ -116,7 +119,9 @@ PSInterruptCleanup::PSInterruptCleanup(const std::string& path) {
 }
 
 void PSInterruptCleanup::Arm() noexcept {
-  if (_slot >= 0) slots[_slot].state.store(kArmed, std::memory_order_release);
+  if (_slot < 0) return;
+  slots[_slot].owner = getpid();
+  slots[_slot].state.store(kArmed, std::memory_order_release);
 }
 
 PSInterruptCleanup::~PSInterruptCleanup() {

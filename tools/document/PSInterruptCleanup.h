@@ -7,6 +7,9 @@
 // program's own runs after the file is gone. The handlers are installed with the first
 // live object and the previous actions restored when the last one is destroyed.
 //
+// Only the process that armed an object removes its path: a child forked from it (before
+// it runs another program) that receives a signal leaves the parent's files alone.
+//
 // The handler is async-signal-safe: the path is copied into a fixed buffer beforehand and
 // nothing is allocated or locked in it. Up to kSlots paths (writes of several threads)
 // are covered at once; beyond that, or for a path longer than a slot holds, an object
