@@ -706,6 +706,23 @@ TEST_F(AtomicWriteTest, ASignalRemovesOnlyAnArmedFile) {
   }
 }
 
+// A child forked from a process that covers a file (as the STEP reader is, before it runs
+// its program) and ended by a signal leaves the parent's file where it is.
+TEST_F(AtomicWriteTest, AForkedChildLeavesItsParentsFiles) {
+  const std::string file = (_folder / "held").string();
+  PSFile::WriteAtomically(file, "the parent's");
+  void (*previous)(int) = signal(SIGTERM, SIG_DFL);
+  {
+    PSInterruptCleanup cleanup(file);
+    ASSERT_TRUE(cleanup.Covers());
+    cleanup.Arm();
+    const int status = InChild([] { raise(SIGTERM); });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_TRUE(fs::exists(file));
+  }
+  signal(SIGTERM, previous);
+}
+
 #endif
 
 // The write lock of a path is the lock of its target's folder: a second writer waits
