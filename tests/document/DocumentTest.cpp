@@ -878,3 +878,58 @@ TEST_F(AtomicWriteTest, WritersOfAFolderTheyCannotReadTakeTurns) {
   EXPECT_TRUE(fs::is_empty(folder));
 }
 #endif
+
+#ifndef _WIN32
+// In a sticky folder that anyone may write, a link is followed only for its owner or the
+// folder's owner, as the system's rule for protected links has it: a root's write through
+// another user's link there is refused, and the file it names stays as it was. Elsewhere,
+// and for the links that the rule lets through, the write goes through the link.
+TEST_F(AtomicWriteTest, ALinkInASharedStickyFolderIsFollowedOnlyForItsOwners) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make links and folders of other users";
+  const fs::path victim = _folder / "victim.json";
+  const struct {
+    const char* name;
+    mode_t mode;        // of the folder holding the link
+    uid_t folderOwner;  // 0 is the writer, root
+    uid_t linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link, root's shared folder", 01777, 0, 65534, false},
+      {"another user's link, a third user's shared folder", 01777, 65533, 65534, false},
+      {"the folder owner's link", 01777, 65534, 65534, true},
+      {"the writer's own link", 01777, 65533, 0, true},
+      {"not sticky", 0777, 0, 65534, true},
+      {"sticky, not writable by all", 01775, 0, 65534, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = _folder / "shared";
+    fs::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), c.folderOwner, 0), 0);
+    ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+    const fs::path link = folder / "out.json";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    PSFile::WriteAtomically(victim.string(), "root's own");
+    std::string message;
+    try {
+      PSFile::WriteAtomically(link.string(), "written");
+    } catch (const ProductStructureError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(PSFile::Read(victim.string()), c.followed ? "written" : "root's own");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    if (c.followed) {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_EQ(message, link.string() + ": cannot write: the symbolic link " + link.string() +
+                             " lies in a sticky folder that anyone may write and belongs to "
+                             "another user; such a link is followed only for its owner or the "
+                             "folder's owner");
+      // The lock of such a write is refused alike, before anything is read.
+      EXPECT_THROW(PSFileLock lock(link.string()), ProductStructureError);
+    }
+    fs::remove_all(folder);
+  }
+}
+#endif

@@ -349,6 +349,22 @@ if [ "$(id -u)" = 0 ]; then
   [ "$(stat -c %u:%g:%a owned.json)" = 65534:65534:640 ] ||
     fail "owner: owned.json is $(stat -c %u:%g:%a owned.json), not 65534:65534:640"
 fi
+# Run as root, a link that another user planted in a sticky folder that anyone may write
+# is not followed (the system's rule for protected links, which the command keeps since it
+# resolves links itself): the file it names, root's, stays as it was.
+if [ "$(id -u)" = 0 ]; then
+  mkdir -m 1777 sticky
+  echo "root's" >root-only.json
+  chmod 600 root-only.json
+  ln -s "$PWD/root-only.json" sticky/planted.json
+  chown -h 65534:65534 sticky/planted.json
+  for command in convert "set trolley V_x 1 --create"; do
+    run "sticky-${command%% *}" 2 "sticky/planted.json: cannot write: the symbolic link" \
+      "$veltrane" $command -o sticky/planted.json
+  done
+  [ "$(cat root-only.json)" = "root's" ] || fail "sticky: the link's target was replaced"
+  [ -L sticky/planted.json ] || fail "sticky: the link was replaced"
+fi
 
 # A large convert killed while it writes (once its temporary file is there) ends by the
 # signal and leaves no temporary file; its target is as it was or, when the signal came

@@ -98,6 +98,27 @@ bool KeepOwner(std::FILE* file, const fs::path& target, std::string& reason) {
   return true;
 }
 
+// The system's rule for links in a sticky folder that anyone may write (/tmp): one is
+// followed only for its owner or the folder's owner, so that no user can plant a link
+// there that sends another user's (or root's) write to a file of their choosing. Writes
+// resolve links themselves, past the system's check, so they keep the rule themselves,
+// whether or not the system is set to keep it.
+bool MayFollow(const fs::path& link) {
+#if defined(_WIN32)
+  (void)link;
+  return true;
+#else
+  struct stat own {};
+  if (::lstat(link.c_str(), &own) != 0) return true;  // gone: nothing followed
+  fs::path folder = link.parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat in {};
+  if (::stat(folder.c_str(), &in) != 0) return true;
+  const bool shared = (in.st_mode & S_ISVTX) && (in.st_mode & S_IWOTH);
+  return !shared || own.st_uid == geteuid() || own.st_uid == in.st_uid;
+#endif
+}
+
 void (*beforeRename)() = nullptr;
 
 }  // namespace
@@ -114,6 +135,12 @@ std::string PSFile::Target(const std::string& path) {
     if (hops == 40)
       throw ProductStructureError(PSText::Path(path) +
                                   ": cannot write: too many levels of symbolic links");
+    if (!MayFollow(target))
+      throw ProductStructureError(
+          PSText::Path(path) + ": cannot write: the symbolic link " +
+          PSText::Path(target.u8string()) +
+          " lies in a sticky folder that anyone may write and belongs to another user; such "
+          "a link is followed only for its owner or the folder's owner");
     const fs::path next = fs::read_symlink(target, ec);
     if (ec) throw ProductStructureError(PSText::Path(path) + ": cannot write: " + ec.message());
     target = next.is_absolute() ? next : target.parent_path() / next;

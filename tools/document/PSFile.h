@@ -13,7 +13,9 @@ class PSFile {
 
   // The file that writing path replaces or makes: path itself, or the file that its
   // chain of symbolic links names in the end (which need not exist). Throws
-  // ProductStructureError for a chain that does not end.
+  // ProductStructureError for a chain that does not end, and for a link in a sticky
+  // folder that anyone may write (/tmp) that belongs neither to this process's user nor
+  // to the folder's owner: the rule by which the system follows links there.
   static std::string Target(const std::string& path);
 
   // Writes text to a new temporary file in the folder of path's target (a name with 64
