@@ -327,6 +327,23 @@ ln -s no/such/folder/out.json nowhere.json
 run link-nowhere 2 "nowhere.json: cannot write" "$veltrane" convert -o nowhere.json
 [ -L nowhere.json ] || fail "link-nowhere: the link was replaced"
 no_temporary link-nowhere
+# A STEP file is not converted onto itself, whatever names the output: the same name,
+# another spelling, a link or a hard link (a .json name too). The file stays as it was.
+if "$veltrane" stat -f "$step_fixture" >/dev/null 2>&1; then
+  cp "$step_fixture" self.stp
+  ln -s self.stp self-link.json
+  ln self.stp self-hard.json
+  for out in self.stp ./self.stp self-link.json self-hard.json; do
+    name=self-${out//[.\/]/_}
+    "$veltrane" convert -f self.stp -o "$out" >"$name.out" 2>"$name.err"
+    code=$?
+    [ "$code" = 2 ] || fail "$name: exit code $code, wanted 2"
+    grep -qF "cannot write: it is the file being read, self.stp, a STEP file" "$name.err" ||
+      fail "$name: stderr lacks the refusal: $(head -c 500 "$name.err")"
+    cmp -s self.stp "$step_fixture" || fail "$name: self.stp changed"
+  done
+  [ -L self-link.json ] || fail "self-link.json: the link was replaced"
+fi
 # A pipe or a device is written into, not replaced by a file (which, as root, would
 # destroy a device: the pipe stands in for one here).
 mkfifo pipe.out.json

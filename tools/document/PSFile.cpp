@@ -18,6 +18,13 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <sys/stat.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +131,41 @@ void (*beforeRename)() = nullptr;
 }  // namespace
 
 void PSFile::SetBeforeRename(void (*hook)()) { beforeRename = hook; }
+
+#if defined(_WIN32)
+
+namespace {
+
+// The volume and index of the file at path, through links; false when it cannot be opened.
+bool Identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+  const HANDLE file = CreateFileW(fs::u8path(path).wstring().c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  return known;
+}
+
+}  // namespace
+
+bool PSFile::SameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION one{}, two{};
+  return Identity(a, one) && Identity(b, two) &&
+         one.dwVolumeSerialNumber == two.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == two.nFileIndexHigh && one.nFileIndexLow == two.nFileIndexLow;
+}
+
+#else
+
+bool PSFile::SameFile(const std::string& a, const std::string& b) {
+  struct stat one {
+  }, two{};
+  return ::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 && one.st_dev == two.st_dev &&
+         one.st_ino == two.st_ino;
+}
+
+#endif
 
 std::string PSFile::Read(const std::string& path) { return PSInput::OpenFile(path).Rest(); }
 

@@ -32,6 +32,11 @@ class PSFile {
   // not ignored) removes the temporary file first, on POSIX systems (PSInterruptCleanup).
   static void WriteAtomically(const std::string& path, const std::string& text);
 
+  // Whether a and b name one and the same existing file, by its identity (device and
+  // file number, or volume and file index), not its name: through links, hard links and
+  // other spellings of a path. False when either cannot be looked at.
+  static bool SameFile(const std::string& a, const std::string& b);
+
   // For tests: hook is called by WriteAtomically once the temporary file is written and
   // closed, just before it is renamed onto the target; null (the default) for none. Not
   // thread-safe.

@@ -38,16 +38,18 @@ bool HasStepName(const std::string& file) {
 
 // The document of file: a STEP assembly by its name or its first line,
 // "ISO-10303-21;" (when the STEP reader is built in), the JSON format otherwise; the
-// sample when file is null; origin names it in messages (an excerpt of its path). The
+// sample when file is null; origin names it in messages (an excerpt of its path); step
+// tells which it was. The
 // first bytes are looked at without being consumed, so that a pipe is read whole by the
 // reader that takes it.
 ProductStructure ReadDocument(const std::string* named, const std::string& origin,
-                              VeltraneProgress& progress) {
+                              VeltraneProgress& progress, bool& step) {
+  step = false;
   if (!named) return PSJsonReader::Read(kVeltraneSample, origin);
   const std::string& file = *named;
   static const std::string kStepHeader = "ISO-10303-21;";
   std::optional<PSInput> input;
-  bool step = HasStepName(file);
+  step = HasStepName(file);
   if (!step) {
     input.emplace(PSInput::OpenFile(file));
     step = input->Head(kStepHeader.size()) == kStepHeader;
@@ -116,7 +118,8 @@ void VeltraneWorkspace::Load(const std::string* file) {
   try {
     const std::string origin = file ? PSText::Path(*file) : "<sample>";
     VeltraneProgress progress;
-    ProductStructure structure = ReadDocument(file, origin, progress);
+    bool step = false;
+    ProductStructure structure = ReadDocument(file, origin, progress, step);
     _modules.Load(&structure);
     _modules.Resolve(structure, origin);
     auto session = std::make_unique<KORPSSession>();
@@ -139,6 +142,8 @@ void VeltraneWorkspace::Load(const std::string* file) {
     _folder = file && std::filesystem::is_regular_file(*file, ignored)
                   ? std::filesystem::path(*file).parent_path().string()
                   : std::string();
+    _file = file ? *file : std::string();
+    _fromStep = step;
     _beside = PSSessionExtractor::Beside(std::move(structure));
   } catch (const ProductStructureError& e) {
     throw VeltraneError(VeltraneError::kBadInput, e.what());

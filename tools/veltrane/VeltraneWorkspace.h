@@ -46,6 +46,9 @@ class VeltraneWorkspace {
   void OpenSample();
 
   const std::string& Origin() const noexcept { return _origin; }
+  // The file opened, as given (empty for the sample), and whether it was read as STEP.
+  const std::string& File() const noexcept { return _file; }
+  bool FromStep() const noexcept { return _fromStep; }
   const std::string& RootId() const noexcept { return _beside.root; }
   // The root reference, lent.
   KORBaseUnknown* Root() const;
@@ -77,6 +80,8 @@ class VeltraneWorkspace {
   VeltraneModules _modules;
   std::unique_ptr<KORPSSession> _session;
   std::string _origin;
+  std::string _file;
+  bool _fromStep = false;
   ProductStructure _beside;  // the file's members that the session does not hold
   // Nor does it hold geometry: the document's names, by representation reference, and
   // the folder they are relative to.
