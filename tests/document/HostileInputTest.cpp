@@ -420,6 +420,40 @@ TEST(HostileInput, MessagesQuoteBoundedExcerpts) {
   }
 }
 
+// The parser takes a NUL byte for the end of the input: after the value it and all that
+// follows are refused as trailing data, before it as what it is; inside a string it is a
+// control character that must be escaped. Found also past the first block of a file.
+TEST(HostileInput, ANulByteIsNoEndOfTheInput) {
+  using namespace std::string_literals;
+  const std::string doc = kHead + R"("references": [{"id": "a"}]})";
+  const std::string far =
+      kHead + R"("references": [{"id": "a"}], "leftOut": [")" + std::string(100000, 'x') + R"("]})";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"NUL, then text", doc + "\0 not JSON {{{"s,
+       "t:1:85: malformed JSON: trailing data after the value, from a NUL byte on"},
+      {"NUL at the end", doc + "\n\0"s,
+       "t:2:1: malformed JSON: trailing data after the value, from a NUL byte on"},
+      {"NUL after a long value", far + "\0{}"s,
+       "t:1:100102: malformed JSON: trailing data after the value, from a NUL byte on"},
+      {"NUL inside the value", kHead + "\0"s + R"("references": [{"id": "a"}]})",
+       "t:1:57: malformed JSON: a NUL byte, which JSON allows only escaped inside a string"},
+      {"NUL in a string", kHead + R"("references": [{"id": "a)" + "\0"s + R"("}]})",
+       "t:1:81: malformed JSON: syntax error while parsing value - invalid string: control "
+       "character U+0000 (NUL) must be escaped to \\u0000; last read: '\"a<U+0000>'"},
+      // Read past, to the check of what the string holds.
+      {"escaped NUL in a string", kHead + R"("references": [{"id": "a\u0000"}]})",
+       "t: references[0]: the id holds a control character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(c.text), c.message);
+  }
+}
+
 TEST(HostileInput, PositionsCountLinesAcrossBlocks) {
   // A fault far past the first block of a file, on line 200,001.
   std::string text = kHead + "\"references\": [\n";

@@ -360,6 +360,9 @@ class TokenBound {
   void Take(char c) {
     switch (_state) {
       case State::Outside:
+        // The parser takes a NUL byte for the end of the input, and would leave what
+        // follows unread: its place is kept, for the reader to refuse it.
+        if (c == '\0' && _nul == kNoNul) _nul = _input.Offset();
         if (c == '"') {
           Start(State::String);
         } else if (c == '-' || (c >= '0' && c <= '9')) {
@@ -392,8 +395,15 @@ class TokenBound {
     }
   }
 
+  // Whether a NUL byte came outside strings, and the offset of the first.
+  bool SawNul(std::uint64_t& at) const {
+    at = _nul;
+    return _nul != kNoNul;
+  }
+
  private:
   enum class State { Outside, String, Escape, Number };
+  static constexpr std::uint64_t kNoNul = ~std::uint64_t{0};
 
   void Start(State state) {
     _state = state;
@@ -429,6 +439,7 @@ class TokenBound {
   std::uint64_t _start = 0;
   std::size_t _length = 0;
   std::size_t _between = 0;  // bytes outside strings and numbers since the last one
+  std::uint64_t _nul = kNoNul;
 };
 
 // The input as the iterator pair that nlohmann's parser reads from.
@@ -551,9 +562,23 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
       Fail(start, "malformed JSON: the number " + PSText::Excerpt(token) +
                       " is out of range (number overflow)");
     }
-    // The parser reports the byte after the offending character.
-    Fail(byte > 0 ? byte - 1 : 0, "malformed JSON: " + ParseReason(e.what()));
+    // The parser reports the byte after the offending character; a NUL byte, which it
+    // takes for the end of the input, is named as what it is.
+    const std::uint64_t at = byte > 0 ? byte - 1 : 0;
+    std::uint64_t nul = 0;
+    if (_bound && _bound->SawNul(nul) && nul == at)
+      Fail(at, "malformed JSON: a NUL byte, which JSON allows only escaped inside a string");
+    Fail(at, "malformed JSON: " + ParseReason(e.what()));
   }
+
+  // After a parse that succeeded: the parser ends at a NUL byte as at the end of the
+  // input, so a NUL after the value, and whatever follows it, is trailing data.
+  void CheckEnd() const {
+    std::uint64_t nul = 0;
+    if (_bound && _bound->SawNul(nul))
+      Fail(nul, "malformed JSON: trailing data after the value, from a NUL byte on");
+  }
+  void Watch(const TokenBound& bound) { _bound = &bound; }
 
   // After the parse: the checks of the top level, then the first fault of a list.
   void Finish() {
@@ -875,6 +900,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   // The containers of a dropped value that are open, and the keys of each.
   std::size_t _skipDepth = 0;
   std::vector<std::set<std::string>> _skipKeys;
+  const TokenBound* _bound = nullptr;
 };
 
 }  // namespace
@@ -889,7 +915,9 @@ ProductStructure PSJsonReader::Read(PSInput& input, const std::string& origin,
   ProductStructure structure;
   DocumentEvents events(input, origin, progress, structure);
   TokenBound bound(input, origin);
+  events.Watch(bound);
   Json::sax_parse(InputIterator(&input, &bound), InputIterator(&input, &bound), &events);
+  events.CheckEnd();
   events.Finish();
   if (progress) progress(input.Offset(), input.Size());
   return structure;
