@@ -19,6 +19,14 @@ int main(int argc, char** argv) {
     const char frame[] = "R\x10\0\0\0\0\0\0\0VPS1";
     return ::write(3, frame, sizeof frame - 1) < 0 ? 1 : 0;
   }
+  if (mode == "huge-frame" || mode == "unknown-frame") {
+    // A frame that claims 2^63 bytes, or one of no kind a reader sends; then nothing more.
+    const char huge[] = "R\0\0\0\0\0\0\0\x80";
+    const char unknown[] = "Z\0\0\0\0\0\0\0\0";
+    const char* frame = mode == "huge-frame" ? huge : unknown;
+    if (::write(3, frame, 9) < 0) return 1;
+    for (;;) ::pause();
+  }
   if (mode == "stdout") {
     // What a reader prints goes nowhere; the answer still arrives.
     std::printf("noise\n");
@@ -52,6 +60,22 @@ int main(int argc, char** argv) {
       }
       if (mode == "hoard-abort") std::abort();
       throw std::runtime_error("could not read the file");
+    }
+    if (mode == "grandchild" || mode == "grandchild-hang") {
+      // A process of its own that inherits the pipes and outlives the reader, which tells
+      // its number; then the reader answers, or hangs too.
+      const pid_t grandchild = ::fork();
+      if (grandchild == 0)
+        for (;;) ::pause();
+      progress(0.5, std::to_string(grandchild));
+      if (mode == "grandchild-hang")
+        for (;;) ::pause();
+    }
+    if (mode == "close-hang") {
+      // Closes its pipes, then never ends.
+      ::close(3);
+      ::close(2);
+      for (;;) ::pause();
     }
     if (mode == "pid-hang") {
       // Tells who it is, then waits to be killed.

@@ -3,6 +3,7 @@
 // hands back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -102,6 +104,45 @@ TEST(StepStructureCodec, CarriesEveryMemberExactly) {
               "t: the STEP reader's answer is cut short or garbled")
         << size;
   EXPECT_NE(Message([&] { StepStructureCodec::Decode(bytes + "x", "t"); }), "no error");
+}
+
+// An answer that claims far more objects than its bytes hold is garbled, and decoding it
+// takes memory for what the bytes hold only: here five million references in five
+// megabytes, decoded under a limit of memory that they would pass many times over.
+TEST(StepStructureCodec, ACountBeyondTheBytesTakesNoMemoryForIt) {
+#if defined(VELTRANE_SANITIZED)
+  GTEST_SKIP() << "sanitizer builds reserve more memory than any limit";
+#else
+  ProductStructure doc;
+  PSReference marked;
+  marked.id = "MARKER";
+  doc.references.push_back(marked);
+  std::string bytes = StepStructureCodec::Encode(doc);
+  // The list's count comes before the first reference, whose id comes first.
+  const std::size_t id = bytes.find("MARKER");
+  ASSERT_NE(id, std::string::npos);
+  const std::uint64_t claimed = 5000000;
+  std::memcpy(&bytes[id - 2 * sizeof claimed], &claimed, sizeof claimed);
+  bytes.append(claimed, '\0');
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const rlimit data{std::size_t(256) << 20, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_DATA, &data);
+    try {
+      StepStructureCodec::Decode(bytes, "t");
+    } catch (const ProductStructureError& e) {
+      ::_exit(std::string(e.what()) == "t: the STEP reader's answer is cut short or garbled" ? 0
+                                                                                             : 3);
+    } catch (const std::bad_alloc&) {
+      ::_exit(4);
+    }
+    ::_exit(5);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
 }
 
 // A document that differs from another in any one member comes back with that
@@ -270,6 +311,99 @@ TEST(StepContainment, TheReaderDiesWithItsCaller) {
   if (running) ::kill(reader, SIGKILL);
 }
 
+// A reader that misbehaves costs the caller neither memory nor its time limit: a frame
+// that claims more than the file could make, or of no kind a reader sends, ends the
+// reading as soon as its header comes; a reader that closes its pipes and never ends is
+// stopped at its limit.
+TEST(StepContainment, AMisbehavingReaderIsStoppedAtOnce) {
+  const struct {
+    const char* mode;
+    double seconds;
+    const char* message;
+  } cases[] = {
+      {"huge-frame", 600,
+       "f.stp: the STEP reader's answer is garbled: a frame of 9223372036854775808 bytes, where "
+       "at most 16777216 can come from this file"},
+      {"unknown-frame", 600,
+       "f.stp: the STEP reader's answer is garbled: a frame of an unknown kind"},
+      {"close-hang", 1,
+       "f.stp: the STEP reader did not finish within 1 s (VELTRANE_STEP_TIME_LIMIT sets the "
+       "limit)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_EQ(Message([&] { StepContainment::Run("f.stp", Probe(c.mode), Limits(c.seconds)); }),
+              c.message);
+  }
+}
+
+// A process that the reader started and that holds its pipes neither keeps the caller
+// waiting once the reader has answered, nor outlives the reading: the reader's whole
+// process group is killed, after an answer as at the time limit.
+TEST(StepContainment, WhatTheReaderStartedEndsWithIt) {
+  const struct {
+    const char* mode;
+    double seconds;
+    const char* message;  // "" for the document
+  } cases[] = {
+      {"grandchild", 600, ""},
+      {"grandchild-hang", 1,
+       "f.stp: the STEP reader did not finish within 1 s (VELTRANE_STEP_TIME_LIMIT sets the "
+       "limit)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    pid_t grandchild = 0;
+    ProductStructure back;
+    const std::string message = Message([&] {
+      back = StepContainment::Run("f.stp", Probe(c.mode), Limits(c.seconds),
+                                  [&](double, const std::string& stage) {
+                                    if (stage != "reading" && stage != "building")
+                                      grandchild = static_cast<pid_t>(std::atoi(stage.c_str()));
+                                  });
+    });
+    EXPECT_EQ(message, *c.message ? c.message : "no error");
+    if (!*c.message) {
+      EXPECT_EQ(back.root, "top");
+    }
+    ASSERT_GT(grandchild, 0);
+    // Killed, and reaped by the system once its parent, the reader, is gone.
+    bool running = true;
+    for (int i = 0; i < 400 && running; ++i) {
+      running = Running(grandchild);
+      if (running) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    EXPECT_FALSE(running);
+    if (running) ::kill(grandchild, SIGKILL);
+  }
+}
+
+// A reader that another process kills is told as killed from outside, not as a crash or
+// as its time limit.
+TEST(StepContainment, AReaderKilledFromOutsideIsToldSo) {
+  const struct {
+    int signal;
+    const char* message;
+  } cases[] = {
+      {SIGKILL,
+       "f.stp: the STEP reader was killed from outside (signal 9, Killed) reading the file: by "
+       "another process, or by the system for want of memory"},
+      {SIGTERM,
+       "f.stp: the STEP reader was killed from outside (signal 15, Terminated) reading "
+       "the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    EXPECT_EQ(Message([&] {
+                StepContainment::Run(
+                    "f.stp", Probe("pid-hang"), Limits(600), [&](double, const std::string& stage) {
+                      ::kill(static_cast<pid_t>(std::atoi(stage.c_str())), c.signal);
+                    });
+              }),
+              c.message);
+  }
+}
+
 // However the reader ends when memory runs out, the caller is told so in one message:
 // an allocation that fails, a crash or an error of another kind after memory ran out, or a
 // limit too small for the program's libraries to be loaded.
@@ -308,13 +442,30 @@ TEST(StepLimits, ComeFromTheEnvironment) {
   const StepLimits limits = StepLimits::FromEnvironment();
   EXPECT_EQ(limits.seconds, 2.5);
   EXPECT_EQ(limits.megabytes, 300u);
-  for (const char* bad : {"0", "-1", "ten", "5s", "nan"}) {
+  for (const char* bad :
+       {"0", "-1", "ten", "5s", "nan", "0x10", " 5", "5 ", "inf", "+5", "1e", ".", "1e999"}) {
     SCOPED_TRACE(bad);
     ::setenv("VELTRANE_STEP_TIME_LIMIT", bad, 1);
     EXPECT_EQ(
         Message([] { StepLimits::FromEnvironment(); }),
         std::string("VELTRANE_STEP_TIME_LIMIT: expected a number above 0, found \"") + bad + "\"");
   }
+  // Decimal, whatever its form; a long value is quoted as an excerpt.
+  const struct {
+    const char* text;
+    double seconds;
+  } good[] = {{"07", 7}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000}, {"2.5E-1", 0.25}};
+  for (const auto& g : good) {
+    SCOPED_TRACE(g.text);
+    ::setenv("VELTRANE_STEP_TIME_LIMIT", g.text, 1);
+    EXPECT_EQ(StepLimits::FromEnvironment().seconds, g.seconds);
+  }
+  ::setenv("VELTRANE_STEP_MEMORY_LIMIT", std::string(2000, '7').append("x").c_str(), 1);
+  EXPECT_EQ(Message([] { StepLimits::FromEnvironment(); }),
+            "VELTRANE_STEP_MEMORY_LIMIT: expected a number above 0, found \"" +
+                std::string(64, '7') + "...\" (2001 bytes)");
+  ::setenv("VELTRANE_STEP_MEMORY_LIMIT", "300", 1);
+  ::setenv("VELTRANE_STEP_TIME_LIMIT", "2.5", 1);
   // Limits beyond any machine's are taken as they are, without overflow.
   ::setenv("VELTRANE_STEP_TIME_LIMIT", "1e16", 1);
   ::setenv("VELTRANE_STEP_MEMORY_LIMIT", "1e30", 1);

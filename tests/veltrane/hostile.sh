@@ -285,6 +285,20 @@ run zero 2 "/dev/zero:1:1: malformed JSON" timeout 20 "$veltrane" tree -f /dev/z
 if [ -n "$step_file" ] && [ -f "$step_file" ]; then
   run step-pipe 2 "STEP" "$veltrane" tree -f <(cat "$step_file")
 fi
+# Nor is a STEP name that is a pipe (which no one writes, or someone does) or a device
+# opened: it is refused at once.
+if "$veltrane" stat -f "$step_fixture" >/dev/null 2>&1; then
+  not_regular="a STEP file must be a regular file, not a pipe or a device"
+  mkfifo fifo.stp fed.stp
+  ln -s /dev/null device.stp
+  cat "$step_fixture" >fed.stp 2>/dev/null &
+  feeder=$!
+  for name in fifo fed device; do
+    run "step-name-$name" 2 "$name.stp: $not_regular" timeout 20 "$veltrane" stat -f "$name.stp"
+  done
+  kill "$feeder" 2>/dev/null
+  wait "$feeder" 2>/dev/null
+fi
 
 # --- Writing ---------------------------------------------------------------------------
 # An empty name (an unset variable in `-f "$FILE"`) names no file: it is refused before

@@ -20,6 +20,7 @@
 #include <new>
 #include <utility>
 
+#include "PSText.h"
 #include "StepStructureCodec.h"
 
 namespace {
@@ -39,15 +40,39 @@ constexpr std::size_t kLargestMegabytes = std::size_t(1) << 40;
 // How much of the reader's error output is kept, to tell why it could not start.
 constexpr std::size_t kKeptErrorOutput = 4096;
 
+// Whether text is a plain decimal number: digits with at most one point among or after
+// them, and an exponent (1e3); no sign, blank, hexadecimal, infinity or nan, all of which
+// strtod would also take.
+bool Decimal(const std::string& text) {
+  std::size_t at = 0, digits = 0;
+  const auto run = [&] {
+    std::size_t n = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) ++n;
+    return n;
+  };
+  digits += run();
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    digits += run();
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (run() == 0) return false;
+  }
+  return at == text.size();
+}
+
 double Positive(const char* name, double fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
+  const char* given = std::getenv(name);
+  if (!given || !*given) return fallback;
+  const std::string text = given;
   errno = 0;
-  const double value = std::strtod(text, &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(value) || !(value > 0))
-    throw ProductStructureError::At(
-        name, std::string("expected a number above 0, found \"") + text + "\"");
+  const double value = Decimal(text) ? std::strtod(text.c_str(), nullptr) : 0;
+  if (errno != 0 || !std::isfinite(value) || !(value > 0))
+    throw ProductStructureError::At(name,
+                                    "expected a number above 0, found " + PSText::Quoted(text));
   return value;
 }
 
@@ -100,13 +125,15 @@ std::string FirstLine(const std::string& text, const std::string& program) {
   return line;
 }
 
-// Owns the child until it has been waited for; kills it when the parent gives up.
+// Owns the child, the leader of a process group of its own, until it has been waited for;
+// kills the whole group when the parent gives up, so that no process that the reader
+// started outlives it holding its pipes.
 class Child {
  public:
   explicit Child(pid_t pid) : _pid(pid) {}
   ~Child() {
     if (_pid <= 0) return;
-    ::kill(_pid, SIGKILL);
+    KillGroup();
     struct rusage usage {};
     Wait(usage);
   }
@@ -114,7 +141,16 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
-  void Kill() { ::kill(_pid, SIGKILL); }
+  pid_t Id() const { return _pid; }
+  // Only before Wait: until then the number is the child's, even once it has ended, so
+  // that the group it names is the reader's and no other.
+  void KillGroup() const { ::kill(-_pid, SIGKILL); }
+  // Whether the child has ended, leaving it to be waited for.
+  bool Ended() const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == _pid;
+  }
   // The child's status, and in usage what it used (its peak resident memory).
   int Wait(struct rusage& usage) {
     int status = 0;
@@ -188,6 +224,9 @@ struct ChildSetup {
 // Between fork and exec the child may only make calls that are safe in a copy of a
 // process whose other threads have vanished: no allocation, no lock.
 [[noreturn]] void Exec(const ChildSetup& setup) {
+  // A process group of its own, which the caller kills whole (the parent sets it too,
+  // whichever of the two comes first).
+  ::setpgid(0, 0);
   // The reader dies with the caller: a killed veltrane leaves no reader behind. A parent
   // that died before this line left the child to another parent already.
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != setup.parent) ::_exit(127);
@@ -273,6 +312,7 @@ Child Spawn(const std::string& origin, const std::vector<std::string>& command,
   const pid_t pid = ::fork();
   if (pid < 0) CannotStart(origin);
   if (pid == 0) Exec(setup);
+  ::setpgid(pid, pid);
   Child child(pid);
   channel.write.Close();
   errors.write.Close();
@@ -296,16 +336,24 @@ struct Collected {
   bool gotResult = false, gotError = false;
   std::string result, error;
   std::string errorOutput;  // its first kKeptErrorOutput bytes
+  std::string garbled;      // why the channel's bytes are no frames, when they are not
 };
+
+// The most bytes of a progress frame: a fraction and the name of a stage.
+constexpr std::uint64_t kLargestProgress = 4096;
 
 // Cuts the bytes of the channel into frames as they arrive, and takes each whole one:
 // progress goes on to the caller at once, the rest is kept.
+// A frame's length is checked as soon as its header is in: one longer than its kind may
+// be (a document or an error larger than the file could make) ends the reading at once,
+// rather than the caller taking in whatever comes until that many bytes have.
 class FrameReader {
  public:
-  FrameReader(Collected& collected, const StepProgress& progress)
-      : _collected(collected), _progress(progress) {}
+  FrameReader(Collected& collected, const StepProgress& progress, std::uint64_t answerBytes)
+      : _collected(collected), _progress(progress), _answerBytes(answerBytes) {}
 
-  void Take(const char* data, std::size_t size) {
+  // False once the bytes are no frames.
+  bool Take(const char* data, std::size_t size) {
     _buffer.append(data, size);
     std::size_t at = 0;
     for (;;) {
@@ -313,16 +361,41 @@ class FrameReader {
       if (_buffer.size() - at < header) break;
       std::uint64_t length = 0;
       std::memcpy(&length, _buffer.data() + at + 1, sizeof length);
-      if (_buffer.size() - at - header < length) break;
       const char kind = _buffer[at];
+      if (!Fits(kind, length)) return false;
+      if (_buffer.size() - at - header < length) break;
       std::string payload = _buffer.substr(at + header, static_cast<std::size_t>(length));
       at += header + static_cast<std::size_t>(length);
       Keep(kind, std::move(payload));
     }
     _buffer.erase(0, at);
+    return true;
   }
 
  private:
+  bool Fits(char kind, std::uint64_t length) {
+    std::uint64_t most = 0;
+    switch (kind) {
+      case kStarted:
+        most = 0;
+        break;
+      case kProgress:
+        most = kLargestProgress;
+        break;
+      case kResult:
+      case kError:
+        most = _answerBytes;
+        break;
+      default:
+        _collected.garbled = "a frame of an unknown kind";
+        return false;
+    }
+    if (length <= most) return true;
+    _collected.garbled = "a frame of " + std::to_string(length) + " bytes, where at most " +
+                         std::to_string(most) + " can come from this file";
+    return false;
+  }
+
   void Keep(char kind, std::string payload) {
     if (kind == kStarted) {
       _collected.started = true;
@@ -341,6 +414,7 @@ class FrameReader {
 
   Collected& _collected;
   const StepProgress& _progress;
+  std::uint64_t _answerBytes;
   std::string _buffer;
 };
 
@@ -388,29 +462,53 @@ bool ReadErrorOutput(const Descriptor& errors, std::string& kept) {
   return true;
 }
 
-// Reads what is ready on the channel into frames; false once the reader has closed it.
+// Reads what is ready on the channel into frames; false once the reader has closed it or
+// sent what is no frame.
 bool ReadChannel(const Descriptor& channel, FrameReader& frames) {
   char chunk[1 << 16];
   const ssize_t read = ::read(channel.Get(), chunk, sizeof chunk);
   if (read < 0) return errno == EINTR;
   if (read == 0) return false;
-  frames.Take(chunk, static_cast<std::size_t>(read));
-  return true;
+  return frames.Take(chunk, static_cast<std::size_t>(read));
 }
 
-// Reads the reader's channel and its error output until it has closed both (its error
-// output may come last) or its time is up.
-Collected Collect(const Descriptor& channel, const Descriptor& errors, const StepLimits& limits,
-                  const StepProgress& progress) {
+// How often the reader is looked at to see whether it has ended, in milliseconds.
+constexpr int kEndCheck = 50;
+// How long its pipes may stay open once it has ended and its group is killed (a process
+// that left the group may hold them), in milliseconds: what it sent is in them already.
+constexpr int kDrain = 2000;
+
+// Reads the reader's channel and its error output until it has ended and closed both
+// (its error output may come last), its time is up, or it sent what is no frame. Once the
+// reader has ended, whatever it started is killed, so that a process that inherited its
+// pipes cannot keep the caller waiting; what is left in them is read.
+Collected Collect(const Child& child, const Descriptor& channel, const Descriptor& errors,
+                  const StepLimits& limits, const StepProgress& progress) {
   Collected collected;
-  FrameReader frames(collected, progress);
+  FrameReader frames(collected, progress, limits.answerBytes);
   const Deadline deadline(limits);
-  bool channelOpen = true, errorsOpen = true;
-  while (channelOpen || errorsOpen) {
+  bool channelOpen = true, errorsOpen = true, ended = false;
+  std::chrono::steady_clock::time_point drained{};
+  while (channelOpen || errorsOpen || !ended) {
     int wait = -1;
     if (!deadline.Wait(wait)) {
       collected.timedOut = true;
       break;
+    }
+    if (!ended && child.Ended()) {
+      ended = true;
+      child.KillGroup();
+      drained = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDrain);
+    }
+    if (ended && !channelOpen && !errorsOpen) break;
+    if (ended) {
+      const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 drained - std::chrono::steady_clock::now())
+                                 .count();
+      if (left <= 0) break;
+      wait = wait < 0 ? static_cast<int>(left) : std::min(wait, static_cast<int>(left));
+    } else {
+      wait = wait < 0 ? kEndCheck : std::min(wait, kEndCheck);
     }
     struct pollfd fds[2]{};
     fds[0] = {channelOpen ? channel.Get() : -1, POLLIN, 0};
@@ -420,6 +518,7 @@ Collected Collect(const Descriptor& channel, const Descriptor& errors, const Ste
     if (ready < 0) break;
     if (fds[1].revents != 0) errorsOpen = ReadErrorOutput(errors, collected.errorOutput);
     if (fds[0].revents != 0) channelOpen = ReadChannel(channel, frames);
+    if (!collected.garbled.empty()) break;
   }
   return collected;
 }
@@ -429,6 +528,17 @@ struct Ending {
   int status = 0;
   struct rusage usage {};
 };
+
+// Whether a signal is one that a fault of the program's own raises.
+bool Crash(int signal) {
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP})
+    if (signal == fault) return true;
+  return false;
+}
+
+double CpuSeconds(const struct timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 // A reader that ended without an answer, told by the way it ended.
 [[noreturn]] void FailWithoutAnswer(const std::string& origin, const std::string& program,
@@ -453,13 +563,20 @@ struct Ending {
   }
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
-    if (signal == SIGKILL)
-      throw ProductStructureError::At(origin, "the STEP reader was killed (" + SignalName(signal) +
-                                                  ") reading the file: at its limit of " +
-                                                  timeLimit +
-                                                  ", or by the system for want of memory");
+    // The system ends a process at its hard limit of processor time, a second past the
+    // soft one, by SIGKILL.
+    const double used = CpuSeconds(ending.usage.ru_utime) + CpuSeconds(ending.usage.ru_stime);
+    if (signal == SIGKILL && child.seconds != RLIM_INFINITY &&
+        used >= static_cast<double>(child.seconds))
+      throw ProductStructureError::At(origin,
+                                      "the STEP reader used more processor time than " + timeLimit);
+    if (Crash(signal))
+      throw ProductStructureError::At(
+          origin, "the STEP reader crashed (" + SignalName(signal) + ") reading the file");
     throw ProductStructureError::At(
-        origin, "the STEP reader crashed (" + SignalName(signal) + ") reading the file");
+        origin,
+        "the STEP reader was killed from outside (" + SignalName(signal) + ") reading the file" +
+            (signal == SIGKILL ? ": by another process, or by the system for want of memory" : ""));
   }
   if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
     throw ProductStructureError::At(
@@ -475,6 +592,9 @@ ProductStructure Verdict(const std::string& origin, const std::string& program,
       Seconds(limits.seconds) + " s (VELTRANE_STEP_TIME_LIMIT sets the limit)";
   if (collected.timedOut)
     throw ProductStructureError::At(origin, "the STEP reader did not finish within " + timeLimit);
+  if (!collected.garbled.empty())
+    throw ProductStructureError::At(origin,
+                                    "the STEP reader's answer is garbled: " + collected.garbled);
   // The reader's own answer: it tells memory exhausted from other errors itself.
   if (collected.gotError) throw ProductStructureError(collected.error);
   if (collected.gotResult && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0)
@@ -483,6 +603,12 @@ ProductStructure Verdict(const std::string& origin, const std::string& program,
 }
 
 }  // namespace
+
+std::uint64_t StepLimits::AnswerBound(std::uint64_t fileBytes) {
+  constexpr std::uint64_t kPerByte = 64, kBase = std::uint64_t{16} << 20;
+  const std::uint64_t most = ~std::uint64_t{0};
+  return fileBytes > (most - kBase) / kPerByte ? most : fileBytes * kPerByte + kBase;
+}
 
 StepLimits StepLimits::FromEnvironment() {
   StepLimits limits;
@@ -507,8 +633,9 @@ ProductStructure StepContainment::Run(const std::string& origin,
   const ChildLimits childLimits = ChildLimits::Of(limits);
   Pipe channel, errors;
   Child child = Spawn(origin, command, childLimits, channel, errors);
-  const Collected collected = Collect(channel.read, errors.read, limits, progress);
-  if (collected.timedOut) child.Kill();
+  const Collected collected = Collect(child, channel.read, errors.read, limits, progress);
+  // Whatever of the group is left (all of it, when the reader did not end) goes.
+  child.KillGroup();
   Ending ending;
   ending.status = child.Wait(ending.usage);
   return Verdict(origin, command[0], limits, childLimits, collected, ending);

@@ -8,10 +8,13 @@
 // Serve, which sends the progress, then the document or the error, on file descriptor 3.
 // The child is a new program (fork, then exec at once), so it inherits no lock or state of
 // the caller's threads, and it is killed when the thread that started it ends (a killed
-// caller leaves no reader behind). Run is thread-safe.
+// caller leaves no reader behind). It leads a process group of its own, which is killed
+// whole once it ends or is given up, so that no process it started outlives it holding its
+// pipes and keeping the caller waiting. Run is thread-safe.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,10 +41,20 @@ struct StepLimits {
   // with the address or thread sanitizer reserve far more address space than they use and
   // set no limit.
   std::size_t megabytes = 0;
+  // The most bytes that the reader's answer (the document, or the error) may take; a
+  // frame that claims more is refused as soon as its header comes. AnswerBound gives what
+  // a file could make.
+  std::uint64_t answerBytes = AnswerBound(0);
+
+  // What the answer of a file of fileBytes could take at most: 64 bytes per byte of the
+  // file (each object of the document takes a few of its own), and 16 MiB besides (what
+  // the reading adds: notes, ids, the unit).
+  static std::uint64_t AnswerBound(std::uint64_t fileBytes);
 
   // The defaults (600 s; three quarters of the machine's memory, at least 1024 MB),
   // overridden by VELTRANE_STEP_TIME_LIMIT (seconds) and VELTRANE_STEP_MEMORY_LIMIT
-  // (megabytes). Throws ProductStructureError for a value that is no positive number.
+  // (megabytes). Throws ProductStructureError, quoting an excerpt of the value, for a
+  // value that is no positive decimal number (2.5, 1e3; not 0x10, " 5", "inf").
   static StepLimits FromEnvironment();
 };
 
@@ -53,8 +66,9 @@ class StepContainment {
   // Runs command (the reading program and its arguments) under limits, with its output
   // sent nowhere and its error output taken in (and passed on in builds with a sanitizer,
   // whose reports are to be seen). The program's ProductStructureError comes back as it was
-  // thrown; a program that cannot start, crashes, reaches a limit or answers short throws
-  // a ProductStructureError naming origin and what happened, in one line. A program that
+  // thrown; a program that cannot start, crashes, is killed from outside, reaches a limit,
+  // or answers short or garbled (a frame longer than limits.answerBytes) throws a
+  // ProductStructureError naming origin and what happened, in one line. A program that
   // ends without an answer near its limit of memory (its peak resident memory within
   // max(128 MB, an eighth of the limit) of it) ran out of memory, whatever the way it
   // ended. Exceptions thrown by progress stop the child and pass through.

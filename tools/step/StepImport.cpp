@@ -1,5 +1,6 @@
 #include "StepImport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <IFSelect_ReturnStatus.hxx>
@@ -268,8 +269,11 @@ ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller
 ProductStructure ImportStep(const std::string& path, const StepProgress& progress) {
   // The frame and the file's presence are told without starting a reader.
   StepFrame::Check(path);
-  return StepContainment::Run(path, {StepReaderProgram(), path}, StepLimits::FromEnvironment(),
-                              progress);
+  StepLimits limits = StepLimits::FromEnvironment();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0)
+    limits.answerBytes = StepLimits::AnswerBound(static_cast<std::uint64_t>(info.st_size));
+  return StepContainment::Run(path, {StepReaderProgram(), path}, limits, progress);
 }
 
 std::string StepReaderProgram() {

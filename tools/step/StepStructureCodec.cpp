@@ -5,19 +5,29 @@
 #include <cstring>
 #include <map>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-constexpr char kMagic[] = "VPS1";
+constexpr char kMagic[] = "VPS2";
 
 // Each value is written as its type says, a struct member by member as it lists them
-// (ProductStructure.h): a count before every string, list and map.
+// (ProductStructure.h): a count before every list and map. A string is written once:
+// its length (times two) and its bytes the first time, its number among the strings
+// written (times two, plus one) after that. A document names the same product in every
+// instance of it, so that written out each time the answer could be a thousand times
+// the file it comes from; so it stays within a small multiple of it.
 class Writer {
  public:
   void Put(const std::string& text) {
-    Count(text.size());
-    _bytes += text;
+    const auto [known, added] = _strings.emplace(text, _strings.size());
+    if (added) {
+      Count(std::uint64_t{text.size()} * 2);
+      _bytes += text;
+    } else {
+      Count(std::uint64_t{known->second} * 2 + 1);
+    }
   }
   void Put(double value) { Raw(&value, sizeof value); }
   template <std::size_t N>
@@ -65,6 +75,7 @@ class Writer {
     _bytes.append(static_cast<const char*>(data), size);
   }
   std::string _bytes = kMagic;
+  std::unordered_map<std::string, std::size_t> _strings;
 };
 
 class Reader {
@@ -74,9 +85,18 @@ class Reader {
     _at = sizeof kMagic - 1;
   }
   void Get(std::string& text) {
-    const std::size_t size = Size();
-    text = _bytes.substr(_at, size);
-    _at += size;
+    const std::uint64_t count = Count();
+    if (count % 2 == 1) {
+      const std::uint64_t number = count / 2;
+      if (number >= _strings.size()) Broken();
+      text = _strings[static_cast<std::size_t>(number)];
+      return;
+    }
+    const std::uint64_t size = count / 2;
+    if (size > _bytes.size() - _at) Broken();
+    text = _bytes.substr(_at, static_cast<std::size_t>(size));
+    _at += static_cast<std::size_t>(size);
+    _strings.push_back(text);
   }
   void Get(double& value) { Raw(&value, sizeof value); }
   template <std::size_t N>
@@ -111,10 +131,15 @@ class Reader {
       values.emplace(std::move(name), std::move(value));
     }
   }
+  // Grown as the elements are read, not to the count that the answer claims: a count far
+  // beyond its bytes ends as garbled once they run out, having taken no more memory than
+  // the elements that they held.
   template <class T>
   void Get(std::vector<T>& list) {
-    list.resize(Size());
-    for (T& element : list) Get(element);
+    for (std::size_t n = Size(); n > 0; --n) {
+      list.emplace_back();
+      Get(list.back());
+    }
   }
   template <class T, std::enable_if_t<PSIsRecord<T>::value, int> = 0>
   void Get(T& record) {
@@ -147,6 +172,7 @@ class Reader {
   const std::string& _bytes;
   const std::string& _origin;
   std::size_t _at = 0;
+  std::vector<std::string> _strings;  // in the order first written
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "KORPSSession.h"
 #include "PSInput.h"
@@ -25,6 +26,8 @@ namespace {
 // Below these sizes a load is quick enough to need no progress line.
 constexpr std::size_t kProgressFrom = 20000;              // objects
 constexpr std::uint64_t kReadingProgressFrom = 4u << 20;  // bytes
+
+const char* const kNotRegular = ": a STEP file must be a regular file, not a pipe or a device";
 
 // A file named .stp or .step goes to the STEP reader, so that one that is not STEP is
 // told so rather than read as malformed JSON.
@@ -50,6 +53,13 @@ ProductStructure ReadDocument(const std::string* named, const std::string& origi
   static const std::string kStepHeader = "ISO-10303-21;";
   std::optional<PSInput> input;
   step = HasStepName(file);
+  // Told before the file is opened: opening a pipe waits for a writer.
+  std::error_code ec;
+  const std::filesystem::file_status status =
+      std::filesystem::status(std::filesystem::u8path(file), ec);
+  if (step && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status))
+    throw ProductStructureError(origin + kNotRegular);
   if (!step) {
     input.emplace(PSInput::OpenFile(file));
     step = input->Head(kStepHeader.size()) == kStepHeader;
@@ -57,10 +67,7 @@ ProductStructure ReadDocument(const std::string* named, const std::string& origi
   if (step) {
 #if defined(VELTRANE_WITH_STEP)
     // The STEP reader reads a file by its name, and seeks in it.
-    if (input && !input->IsRegular())
-      throw ProductStructureError(origin +
-                                  ": a STEP file must be a regular file, not a pipe or a "
-                                  "device");
+    if (input && !input->IsRegular()) throw ProductStructureError(origin + kNotRegular);
     input.reset();
     StepProgress stepProgress;
     if (progress.Enabled())
