@@ -420,13 +420,57 @@ TEST(HostileInput, MessagesQuoteBoundedExcerpts) {
   }
 }
 
+// Placements that are each finite may, composed down a path, pass the largest number,
+// where an absolute placement would be infinite or not a number: a structure whose
+// placements can put a part farther than 1e300 from the origin of any reference is
+// refused, naming the instance where the reach passes it, from whichever reference a
+// tree starts. Up to there it is read.
+TEST(HostileInput, PlacementsThatWouldPassTheLargestNumberAreRefused) {
+  // A chain r0 -> r1 -> r2 -> r3, instance ik placing r(k) in r(k-1) at (x, 0, 0) turned
+  // as rotation says.
+  const auto chain = [](const char* x, const char* rotation = "1, 0, 0, 0, 1, 0, 0, 0, 1") {
+    std::string text = kHead;
+    text.replace(text.find("\"a\""), 3, "\"r0\"");
+    text += R"("references": [{"id": "r0"}, {"id": "r1"}, {"id": "r2"}, {"id": "r3"}],
+               "instances": [)";
+    for (int k = 1; k <= 3; ++k)
+      text += std::string(k > 1 ? "," : "") + R"({"id": "i)" + std::to_string(k) +
+              R"(", "father": "r)" + std::to_string(k - 1) + R"(", "reference": "r)" +
+              std::to_string(k) + R"(", "placement": {"rotation": [)" + rotation +
+              R"(], "translation": [)" + x + ", 0, 0]}}";
+    return text + "]}";
+  };
+  const std::string puts = "\"): with the placements below it, its placement puts parts ";
+  const std::string beyond =
+      " from the origin of its father, farther than 1e+300, beyond which absolute placements "
+      "could not be computed";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"within", chain("3e299"), "(accepted)"},
+      {"within, turned", chain("-3e299", "0, -1, 0, 1, 0, 0, 0, 0, 1"), "(accepted)"},
+      {"one placement beyond", chain("1.5e300"),
+       "t: instances[2] (id \"i3" + puts + "1.5e+300" + beyond},
+      {"beyond once composed", chain("4e299"),
+       "t: instances[0] (id \"i1" + puts + "1.2e+300" + beyond},
+      {"the largest numbers", chain("1.7e308"),
+       "t: instances[2] (id \"i3" + puts + "1.7e+308" + beyond},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(c.text, Checked::kYes), c.message);
+  }
+}
+
 // The parser takes a NUL byte for the end of the input: after the value it and all that
 // follows are refused as trailing data, before it as what it is; inside a string it is a
 // control character that must be escaped. Found also past the first block of a file.
 TEST(HostileInput, ANulByteIsNoEndOfTheInput) {
   using namespace std::string_literals;
   const std::string doc = kHead + R"("references": [{"id": "a"}]})";
-  const std::string far =
+  const std::string longValue =
       kHead + R"("references": [{"id": "a"}], "leftOut": [")" + std::string(100000, 'x') + R"("]})";
   const struct {
     const char* name;
@@ -437,7 +481,7 @@ TEST(HostileInput, ANulByteIsNoEndOfTheInput) {
        "t:1:85: malformed JSON: trailing data after the value, from a NUL byte on"},
       {"NUL at the end", doc + "\n\0"s,
        "t:2:1: malformed JSON: trailing data after the value, from a NUL byte on"},
-      {"NUL after a long value", far + "\0{}"s,
+      {"NUL after a long value", longValue + "\0{}"s,
        "t:1:100102: malformed JSON: trailing data after the value, from a NUL byte on"},
       {"NUL inside the value", kHead + "\0"s + R"("references": [{"id": "a"}]})",
        "t:1:57: malformed JSON: a NUL byte, which JSON allows only escaped inside a string"},

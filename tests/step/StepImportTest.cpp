@@ -953,6 +953,72 @@ TEST_F(StepFixturesTest, PlacementsThatCannotBeUsedAreTold) {
   }
 }
 
+// Directions and locations at the edges of the numbers are read as the file states them:
+// a direction of huge or tiny ratios is still that direction; one of no direction (all
+// zero), or a placement whose numbers pass the largest one once composed, cannot be
+// read and is told, never taken for another.
+TEST_F(StepFixturesTest, ExtremePlacementsAreReadAsStatedOrTold) {
+  using Edits = std::vector<std::pair<std::string, std::string>>;
+  const std::array<double, 9> quarter{0, -1, 0, 1, 0, 0, 0, 0, 1}, none{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const std::string leg1 = "the assembly usage #62 (id \"leg-1\"): ";
+  const std::string leg2 = "the assembly usage #71 (id \"leg-2\"): ";
+  const std::string unread =
+      "its placement could not be read; the component is placed at the origin of its assembly";
+  const struct {
+    const char* name;
+    Edits edits;
+    const char* instance;
+    std::array<double, 9> rotation;
+    std::array<double, 3> translation;
+    std::vector<std::string> leftOut;
+  } cases[] = {
+      {"huge ratios",
+       {{"#68=DIRECTION('',(0.0,0.0,1.0))", "#68=DIRECTION('',(0.0,0.0,1.0E200))"},
+        {"#69=DIRECTION('',(0.0,1.0,0.0))", "#69=DIRECTION('',(0.0,1.0E300,1.0E300))"}},
+       "leg-2",
+       quarter,
+       {1, 20, 0},
+       {}},
+      {"tiny ratios",
+       {{"#68=DIRECTION('',(0.0,0.0,1.0))", "#68=DIRECTION('',(0.0,0.0,1.0E-300))"},
+        {"#69=DIRECTION('',(0.0,1.0,0.0))", "#69=DIRECTION('',(0.0,4.9E-324,0.0))"}},
+       "leg-2",
+       quarter,
+       {1, 20, 0},
+       {}},
+      {"a reference direction of no direction",
+       {{"#69=DIRECTION('',(0.0,1.0,0.0))", "#69=DIRECTION('',(0.0,0.0,0.0))"}},
+       "leg-2",
+       none,
+       {0, 0, 0},
+       {leg2 + unread}},
+      {"an axis of no direction",
+       {{"#68=DIRECTION('',(0.0,0.0,1.0))", "#68=DIRECTION('',(0.0,0.0,0.0))"}},
+       "leg-2",
+       none,
+       {0, 0, 0},
+       {leg2 + unread}},
+      {"locations that pass the largest number once composed",
+       {{"#58=CARTESIAN_POINT('',(1.0,2.0,0.0))", "#58=CARTESIAN_POINT('',(1.0E308,2.0,0.0))"},
+        {"#27=CARTESIAN_POINT('',(0.0,0.0,0.0))", "#27=CARTESIAN_POINT('',(-1.0E308,0.0,0.0))"}},
+       "leg-1",
+       none,
+       {0, 0, 0},
+       {leg1 + unread}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProductStructure doc = ImportStepText(Edited(kFiles / "inch.stp", c.edits), "edited.stp");
+    EXPECT_EQ(doc.leftOut, c.leftOut);
+    const PSInstance* instance = Instance(doc, c.instance);
+    ASSERT_NE(instance, nullptr);
+    for (std::size_t i = 0; i < 9; ++i)
+      EXPECT_NEAR(instance->placement.rotation[i], c.rotation[i], 1e-12) << i;
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(instance->placement.translation[i], c.translation[i], 1e-12) << i;
+  }
+}
+
 // Lengths in a unit of no known size cannot be converted, and taken as another unit would
 // be wrong by its factor: the file is refused, naming the unit.
 TEST_F(StepFixturesTest, ALengthUnitWithoutASizeIsRefused) {

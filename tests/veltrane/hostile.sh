@@ -148,6 +148,18 @@ run base-reference 2 'references[1] (id "b"): type: "PLMCoreReference" is a base
   "$veltrane" refs -f base-reference.json
 run base-instance 2 'instances[0] (id "b.1"): type: "PLMCoreInstance" is a base type of the host' \
   "$veltrane" instances -f base-instance.json
+# Placements each finite but past the largest number once composed: the tree would show
+# (-nan, -nan, -nan) and convert write null; the file is refused, naming the instance.
+echo "{$format, \"root\": \"r0\", \"references\": [{\"id\": \"r0\"}, {\"id\": \"r1\"}, {\"id\": \"r2\"}],
+  \"instances\": [{\"id\": \"i1\", \"father\": \"r0\", \"reference\": \"r1\",
+    \"placement\": {\"rotation\": [0, -1, 0, 1, 0, 0, 0, 0, 1], \"translation\": [1e308, 1e308, 0]}},
+  {\"id\": \"i2\", \"father\": \"r1\", \"reference\": \"r2\",
+    \"placement\": {\"rotation\": [0, -1, 0, 1, 0, 0, 0, 0, 1], \"translation\": [1e308, 1e308, 0]}}]}" >far.json
+for command in tree "tree --json" stat "convert -o far-out.json"; do
+  run "far-${command// /_}" 2 'instances[1] (id "i2"): with the placements below it, its placement puts parts 1.41e+308 from the origin' \
+    "$veltrane" $command -f far.json
+done
+[ -e far-out.json ] && fail "far-convert: a file was written"
 run huge-name 2 "unknown father \"$(repeat x 64)...\" (1000000 bytes)" "$veltrane" tree -f huge-name.json
 [ "$(wc -c <huge-name.err)" -lt 500 ] || fail "huge-name: a message of $(wc -c <huge-name.err) bytes"
 

@@ -1,7 +1,9 @@
 #include "PSChecker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 
 #include "KORPSSession.h"
@@ -44,6 +46,16 @@ const char* KindName(Kind kind) {
   return "a representation instance";
 }
 
+// The length of a vector of finite numbers, scaled by its largest component so that the
+// squares of large ones do not overflow (as a naive three-argument hypot's do).
+double Length(const std::array<double, 3>& v) {
+  const double largest = std::fmax(std::fabs(v[0]), std::fmax(std::fabs(v[1]), std::fabs(v[2])));
+  if (!(largest > 0)) return 0;
+  double sum = 0;
+  for (double c : v) sum += (c / largest) * (c / largest);
+  return largest * std::sqrt(sum);
+}
+
 class Consistency {
  public:
   Consistency(const ProductStructure& structure, const std::string& origin)
@@ -64,7 +76,7 @@ class Consistency {
       const Entry at{Kind::Instance, i};
       Expect(at, instance.id, "father", instance.father, Kind::Reference);
       Expect(at, instance.id, "reference", instance.reference, Kind::Reference);
-      CheckPlacement(at, instance);
+      _stretch.push_back(CheckPlacement(at, instance));
     }
     for (std::size_t i = 0; i < _structure.repInstances.size(); ++i) {
       const PSRepInstance& instance = _structure.repInstances[i];
@@ -129,8 +141,10 @@ class Consistency {
                KindName(it->second.kind) + ", not " + KindName(wanted));
   }
 
-  // A placement must be rigid: an orthonormal rotation without reflection.
-  void CheckPlacement(const Entry& at, const PSInstance& instance) const {
+  // A placement must be rigid: an orthonormal rotation without reflection. Returns how
+  // much its rotation may lengthen a vector at most: the square root of the largest
+  // eigenvalue of R R^T, which is within 1 + 3 worst of 1 (Gershgorin).
+  double CheckPlacement(const Entry& at, const PSInstance& instance) const {
     const auto& r = instance.placement.rotation;
     double worst = 0;
     for (std::size_t i = 0; i < 3; ++i)
@@ -144,13 +158,42 @@ class Consistency {
     if (!(worst < 1e-6) || !(det > 0))
       Fail(at, instance.id,
            "the placement's rotation is not a rotation (orthonormal, determinant 1)");
+    return std::sqrt(1.0 + 3.0 * worst);
+  }
+
+  // How far from its origin the placements below a reference, composed, can put a part:
+  // the most, over its instances, of the length of an instance's translation plus what its
+  // rotation makes of the reach of the reference it instantiates. Called for a reference
+  // once all the references below it have theirs. An absolute placement, composed from the
+  // root down, lies within its root's reach; one that passes kFarthest is refused at the
+  // instance where it does, so that every absolute placement is finite, with room to
+  // spare for rounding and for a change of unit.
+  void Reach(std::size_t reference, const std::vector<std::size_t>& instances) {
+    double most = 0;
+    for (std::size_t i : instances) {
+      const PSInstance& instance = _structure.instances[i];
+      const auto& t = instance.placement.translation;
+      const double below = _reach[_byId.at(instance.reference).index];
+      const double reach = Length(t) + _stretch[i] * below;
+      if (!(reach <= kFarthest)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3g", reach);
+        Fail({Kind::Instance, i}, instance.id,
+             std::string("with the placements below it, its placement puts parts ") + text +
+                 " from the origin of its father, farther than 1e+300, beyond which absolute "
+                 "placements could not be computed");
+      }
+      most = std::fmax(most, reach);
+    }
+    _reach[reference] = most;
   }
 
   // Depth-first over the references, each reference's children being the references
   // that its instances instantiate; iterative, so that deep structures do not exhaust
   // the stack. A reference met again while it is on the path closes a cycle.
-  void CheckCycles() const {
+  void CheckCycles() {
     const std::size_t count = _structure.references.size();
+    _reach.assign(count, 0.0);
     std::vector<std::vector<std::size_t>> children(count);  // instance indices per father
     for (std::size_t i = 0; i < _structure.instances.size(); ++i)
       children[_byId.at(_structure.instances[i].father).index].push_back(i);
@@ -169,6 +212,7 @@ class Consistency {
         Frame& top = path.back();
         if (top.next == children[top.reference].size()) {
           state[top.reference] = kDone;
+          Reach(top.reference, children[top.reference]);
           path.pop_back();
           continue;
         }
@@ -197,9 +241,16 @@ class Consistency {
              " makes a cycle of references: " + cycle);
   }
 
+  // The farthest from its father's origin that a placement with those below it may put
+  // a part: far beyond any product (the observable universe is some 1e27 metres), and far
+  // below the largest finite number (1.8e308).
+  static constexpr double kFarthest = 1e300;
+
   const ProductStructure& _structure;
   const std::string& _origin;
   std::unordered_map<std::string, Entry> _byId;
+  std::vector<double> _stretch;  // per instance: see CheckPlacement
+  std::vector<double> _reach;    // per reference: see Reach
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // PSChecker: checks that a ProductStructure hangs together before anything is built
 // from it: no type that is one of the host's base types, unique ids, a root that is a
 // reference, fathers and instantiated objects that exist and are of the right kind, rigid
-// placements, and no cycle of references.
+// placements, no cycle of references, and placements that, composed down any path, stay
+// within 1e300 of the origin, so that every absolute placement is finite.
 // Stateless; thread-safe. The checks cost in proportion to the size of the document.
 #pragma once
 

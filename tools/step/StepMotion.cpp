@@ -53,9 +53,20 @@ StepMotion::Vector StepMotion::Cross(const Vector& a, const Vector& b) {
 }
 
 bool StepMotion::Normalize(Vector& v) {
+  // Scaled by its largest component first, so that neither the squares of huge components
+  // overflow nor those of tiny ones vanish: a direction is a direction at any scale.
+  double largest = 0;
+  for (double c : v) largest = std::fmax(largest, std::fabs(c));
+  if (!(largest > 0) || !std::isfinite(largest)) return false;
+  for (double& c : v) c /= largest;
   const double length = Length(v);
-  if (!(length > 1e-12)) return false;
   for (double& c : v) c /= length;
+  return true;
+}
+
+bool StepMotion::Finite(const Matrix& m) {
+  for (double v : m)
+    if (!std::isfinite(v)) return false;
   return true;
 }
 

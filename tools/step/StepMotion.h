@@ -24,8 +24,11 @@ class StepMotion {
   static PSPlacement ToPlacement(const Matrix& m);
 
   static Vector Cross(const Vector& a, const Vector& b);
-  // Scales v to unit length; false (v then undefined) when it is no longer than 1e-12.
+  // Scales v to unit length, whatever the size of its components; false (v then
+  // undefined) when it has no direction: all zero, or not finite.
   static bool Normalize(Vector& v);
+  // Whether every number of m is finite.
+  static bool Finite(const Matrix& m);
   // The rotation of the right-handed orthonormal frame of axis z (a unit vector) and
   // reference direction x, as a file states them: x made orthogonal to z. Without x, or
   // with an x along z, the x axis follows from z by the rule of Open CASCADE's gp_Ax2, so

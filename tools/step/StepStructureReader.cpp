@@ -68,8 +68,17 @@ bool Direction(const Handle(StepGeom_Direction) & direction, std::array<double, 
          StepMotion::Normalize(out);
 }
 
+// The location scaled into the document's unit as the translation of m; false when it
+// passes the largest number.
+bool Locate(Motion& m, const std::array<double, 3>& origin, double scale) {
+  for (std::size_t r = 0; r < 3; ++r) m[4 * r + 3] = origin[r] * scale;
+  return StepMotion::Finite(m);
+}
+
 // The motion that takes the global frame onto an axis placement, its location scaled
-// into the document's unit.
+// into the document's unit. A direction that the placement states and that has none
+// (all zero) makes it unreadable rather than be taken for the default: a rotation is
+// never dropped unsaid.
 bool MotionOf(const Handle(StepRepr_RepresentationItem) & item, double scale, Motion& m) {
   const Handle(StepGeom_Axis2Placement3d) placement =
       Handle(StepGeom_Axis2Placement3d)::DownCast(item);
@@ -77,11 +86,11 @@ bool MotionOf(const Handle(StepRepr_RepresentationItem) & item, double scale, Mo
   std::array<double, 3> origin{};
   if (!Vector(placement->Location()->Coordinates(), origin)) return false;
   std::array<double, 3> z{{0, 0, 1}}, x{{1, 0, 0}};
-  if (placement->HasAxis() && !Direction(placement->Axis(), z)) z = {{0, 0, 1}};
-  const bool hasX = placement->HasRefDirection() && Direction(placement->RefDirection(), x);
+  if (placement->HasAxis() && !Direction(placement->Axis(), z)) return false;
+  const bool hasX = placement->HasRefDirection();
+  if (hasX && !Direction(placement->RefDirection(), x)) return false;
   m = StepMotion::Frame(z, hasX, x);
-  for (std::size_t r = 0; r < 3; ++r) m[4 * r + 3] = origin[r] * scale;
-  return true;
+  return Locate(m, origin, scale);
 }
 
 // A Cartesian transformation operator, when it is a rigid motion.
@@ -93,14 +102,15 @@ OperatorKind MotionOf(const Handle(StepGeom_CartesianTransformationOperator3d) &
   if (!Vector(op->LocalOrigin()->Coordinates(), origin)) return OperatorKind::Unreadable;
   if (op->HasScale() && std::fabs(op->Scale() - 1.0) > 1e-9) return OperatorKind::NotRigid;
   std::array<double, 3> x{{1, 0, 0}}, z{{0, 0, 1}}, y{{0, 1, 0}};
-  const bool hasX = op->HasAxis1() && Direction(op->Axis1(), x);
-  if (op->HasAxis3() && !Direction(op->Axis3(), z)) z = {{0, 0, 1}};
-  const bool hasY = op->HasAxis2() && Direction(op->Axis2(), y);
-  m = StepMotion::Frame(z, true, hasX ? x : std::array<double, 3>{{1, 0, 0}});
+  if ((op->HasAxis1() && !Direction(op->Axis1(), x)) ||
+      (op->HasAxis3() && !Direction(op->Axis3(), z)))
+    return OperatorKind::Unreadable;
+  const bool hasY = op->HasAxis2();
+  if (hasY && !Direction(op->Axis2(), y)) return OperatorKind::Unreadable;
+  m = StepMotion::Frame(z, true, x);
   // A stated second axis against the right-handed one is a mirror.
   if (hasY && m[1] * y[0] + m[5] * y[1] + m[9] * y[2] < 0) return OperatorKind::NotRigid;
-  for (std::size_t r = 0; r < 3; ++r) m[4 * r + 3] = origin[r] * scale;
-  return OperatorKind::Rigid;
+  return Locate(m, origin, scale) ? OperatorKind::Rigid : OperatorKind::Unreadable;
 }
 
 using Key = const Standard_Transient*;
@@ -399,7 +409,7 @@ class Reading {
     if (!MotionOf(one, ScaleOf(oneShape), from) || !MotionOf(two, ScaleOf(twoShape), to))
       return false;
     motion = StepMotion::Compose(to, StepMotion::Inverse(from));
-    return true;
+    return StepMotion::Finite(motion);
   }
 
   bool Operator(const Handle(StepGeom_CartesianTransformationOperator3d) & op,
@@ -438,7 +448,7 @@ class Reading {
       placed = Operator(op, two, usage, motion);
     }
     if (placed && swapped) motion = StepMotion::Inverse(motion);
-    return placed;
+    return placed && StepMotion::Finite(motion);
   }
 
   // The placement given by a mapped item: the component's shape, mapped from its origin
@@ -453,7 +463,7 @@ class Reading {
       if (!Operator(op, target, usage, motion)) return false;
       if (MotionOf(map->MappingOrigin(), ScaleOf(map->MappedRepresentation()), origin))
         motion = StepMotion::Compose(motion, StepMotion::Inverse(origin));
-      return true;
+      return StepMotion::Finite(motion);
     }
     return ItemMotion(map->MappingOrigin(), map->MappedRepresentation(), to, target, motion);
   }
