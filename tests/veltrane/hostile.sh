@@ -234,6 +234,29 @@ if "$veltrane" tree -f "$step_fixture" >/dev/null 2>&1; then
   clean note note.err
 fi
 
+# A file with thousands of notes (usages that the file places nowhere): each command tells
+# the first few on stderr and counts the rest, stat too; convert keeps every one.
+free_product=$source_dir/tests/step/files/free-product.stp
+if "$veltrane" stat -f "$free_product" >/dev/null 2>&1; then
+  { sed -n '1,/^#48=/p' "$free_product"
+    awk 'BEGIN { for (k = 0; k < 2000; k++)
+      printf "#%d=NEXT_ASSEMBLY_USAGE_OCCURRENCE('"'"'u%d'"'"','"'"''"'"','"'"''"'"',#7,#22,$);\n", 1000 + k, k }'
+    printf 'ENDSEC;\nEND-ISO-10303-21;\n'; } >notes.stp
+  more="and 1991 more notes (convert writes every one)"
+  "$veltrane" stat -f notes.stp >notes.out 2>notes.err || fail "notes: stat failed: $(tail -n 1 notes.err)"
+  grep -qxF "    $more" notes.out || fail "notes-stat: no count of the rest: $(tail -n 3 notes.out)"
+  [ "$(wc -l <notes.err)" = 11 ] || fail "notes: $(wc -l <notes.err) lines on stderr, wanted 11"
+  tail -n 1 notes.err | grep -qF "veltrane: note: notes.stp: $more" ||
+    fail "notes: the last line on stderr is not the count: $(tail -n 1 notes.err)"
+  [ "$(grep -c '^    the assembly usage' notes.out)" = 9 ] ||
+    fail "notes-stat: not the first 9 usages' notes: $(head -c 500 notes.out)"
+  "$veltrane" stat --json -f notes.stp 2>/dev/null >notes.json.out
+  grep -qF '"leftOutNotShown": 1991' notes.json.out || fail "notes-json: no count of the rest"
+  "$veltrane" convert -f notes.stp -o notes.json 2>/dev/null
+  [ "$(grep -c 'the file states no placement' notes.json)" = 2000 ] ||
+    fail "notes-convert: not every note kept"
+fi
+
 # --- Huge text in every place a message names it ------------------------------------
 # 100 KB in each place: one line of bounded length that keeps the reason.
 huge=$(repeat x 102400)

@@ -149,6 +149,13 @@ std::string VeltraneFormat::Name(const KORBaseUnknown* object) {
   return psObject ? psObject->Name() : "?";
 }
 
+std::string VeltraneFormat::MoreNotes(std::size_t count) {
+  if (count <= kShownNotes) return std::string();
+  const std::size_t more = count - kShownNotes;
+  return "and " + std::to_string(more) + " more note" + (more == 1 ? "" : "s") +
+         " (convert writes every one)";
+}
+
 std::string VeltraneFormat::Label(const KORBaseUnknown* object) {
   if (!object) return "-";
   return Text(Name(object)) + " (" + Text(Id(object)) + ")";

@@ -49,4 +49,11 @@ class VeltraneFormat {
   static std::string Name(const KORBaseUnknown* object);
   // "Name (id)", or "-" for null, for text output (escaped).
   static std::string Label(const KORBaseUnknown* object);
+
+  // How many of the notes of what a reader left out are shown (on stderr, by stat): a
+  // file may make millions of them. The rest are counted; convert writes them all.
+  static constexpr std::size_t kShownNotes = 10;
+  // What stands for the notes past the first kShownNotes of count: "and 3 more notes
+  // (convert writes every one)"; empty when all are shown.
+  static std::string MoreNotes(std::size_t count);
 };

@@ -1,6 +1,8 @@
 // stat: what a structure holds, counted on its reference graph (never by expanding the
 // tree, whose occurrences may number 2^64): references, instances, occurrences, depth,
-// leaf parts, representations, the length unit and what the file's reader left out.
+// leaf parts, representations, the length unit and what the file's reader left out (the
+// first notes of it, the rest counted).
+#include <algorithm>
 #include <set>
 
 #include "VeltraneCommands.h"
@@ -29,6 +31,10 @@ void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& o
   const VeltraneProductGraph::Node& root = graph.Nodes()[0];
   const std::uint64_t occurrences = graph.Occurrences();
   const PSLengthUnit& unit = workspace.LengthUnit();
+  // What was left out: the first notes, the rest counted.
+  const std::vector<std::string>& notes = workspace.LeftOut();
+  const auto shown = notes.begin() + static_cast<std::ptrdiff_t>(
+                                         std::min(notes.size(), VeltraneFormat::kShownNotes));
   if (json) {
     VeltraneJson answer = {{"root", {{"id", root.id}, {"name", root.name}}},
                            {"references", graph.Nodes().size()},
@@ -41,7 +47,9 @@ void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& o
                                {"representationInstances", representations},
                                {"representationReferences", representationReferences.size()},
                                {"lengthUnit", VeltraneFormat::LengthUnitJson(unit)},
-                               {"leftOut", workspace.LeftOut()}});
+                               {"leftOut", std::vector<std::string>(notes.begin(), shown)}});
+    // Only notes that are not shown are counted, after those that are.
+    if (shown != notes.end()) answer["leftOutNotShown"] = notes.end() - shown;
     out << answer.dump(2, ' ', false, VeltraneJson::error_handler_t::replace) << "\n";
     return;
   }
@@ -62,6 +70,7 @@ void VeltraneStat(const VeltraneWorkspace& workspace, bool json, std::ostream& o
                                : std::to_string(workspace.LeftOut().size()) +
                                      (workspace.LeftOut().size() == 1 ? " thing" : " things")});
   table.Print(out);
-  for (const std::string& line : workspace.LeftOut())
-    out << "    " << VeltraneFormat::Text(line) << "\n";
+  for (auto line = notes.begin(); line != shown; ++line)
+    out << "    " << VeltraneFormat::Text(*line) << "\n";
+  if (shown != notes.end()) out << "    " << VeltraneFormat::MoreNotes(notes.size()) << "\n";
 }

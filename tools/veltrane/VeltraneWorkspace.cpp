@@ -14,6 +14,7 @@
 #include "PSSessionExtractor.h"
 #include "PSText.h"
 #include "VeltraneError.h"
+#include "VeltraneFormat.h"
 #include "VeltraneProgress.h"
 #include "VeltraneSample.h"
 
@@ -84,11 +85,16 @@ ProductStructure ReadDocument(const std::string* named, const std::string& origi
       if (message.compare(0, file.size() + 1, file + ":") != 0) throw;
       throw ProductStructureError(origin + message.substr(file.size()));
     }
-    // What the reader left out is told, not lost: one note per line (convert keeps them).
+    // What the reader left out is told, not lost: one note per line, the first few of
+    // them and the rest counted (convert keeps them all).
     progress.Clear();
-    for (const std::string& line : structure.leftOut)
+    const std::vector<std::string>& notes = structure.leftOut;
+    for (std::size_t i = 0; i < notes.size() && i < VeltraneFormat::kShownNotes; ++i)
       std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
-                   PSText::Escaped(line).c_str());
+                   PSText::Escaped(notes[i]).c_str());
+    if (notes.size() > VeltraneFormat::kShownNotes)
+      std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
+                   VeltraneFormat::MoreNotes(notes.size()).c_str());
     return structure;
 #else
     throw ProductStructureError(origin + ": this veltrane was built without the STEP reader");
