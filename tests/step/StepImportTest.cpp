@@ -1019,6 +1019,53 @@ TEST_F(StepFixturesTest, ExtremePlacementsAreReadAsStatedOrTold) {
   }
 }
 
+// A part whose shape is in another file (a DOCUMENT_FILE that an applied document
+// reference assigns to its definition, or that the definition names itself) is told:
+// which file, by which entity, that it is not read, and whether it is there beside the
+// file that names it.
+TEST_F(StepFixturesTest, ShapesInOtherFilesAreTold) {
+  const std::string wheel = "product \"wheel\" (\"Wheel\"), #22: ";
+  const std::string axle =
+      "product \"axle\" (\"Axle\"), #43: its shape is in another file, \"parts/axle.stp\" "
+      "(DOCUMENT_FILE #42), which is not read; no such file is there";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<std::string> leftOut;
+  } cases[] = {
+      {"as written",
+       {},
+       {wheel + "its shape is in another file, \"free-product.stp\" (DOCUMENT_FILE #31), which "
+                "is not read; the file is there",
+        axle}},
+      {"a name instead of an id",
+       {{"DOCUMENT_FILE('free-product.stp','',", "DOCUMENT_FILE('','free-product.stp',"}},
+       {wheel + "its shape is in another file, \"free-product.stp\" (DOCUMENT_FILE #31), which "
+                "is not read; the file is there",
+        axle}},
+      {"a part with a shape of its own",
+       {{"#28=SHAPE_REPRESENTATION('',(#27),#17)", "#28=SHAPE_REPRESENTATION('',(#27,#39),#17)"},
+        {"",
+         "#37=VECTOR('',#11,10.);\n#38=LINE('',#9,#37);\n"
+         "#39=GEOMETRIC_CURVE_SET('edge',(#38));\n"}},
+       {wheel + "it names another file, \"free-product.stp\" (DOCUMENT_FILE #31), which is not "
+                "read; the file is there",
+        axle}},
+      {"a document that is no file",
+       {{"#31=DOCUMENT_FILE('free-product.stp','',$,#30,'',$)",
+         "#31=DOCUMENT('free-product.stp','',$,#30)"}},
+       {axle}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Named as a file of the fixtures' folder, where the other files are looked for.
+    const ProductStructure doc = ImportStepText(Edited(kFiles / "external-geometry.stp", c.edits),
+                                                (kFiles / "edited.stp").string());
+    EXPECT_EQ(doc.leftOut, c.leftOut);
+    EXPECT_EQ(doc.instances.size(), 2u);
+  }
+}
+
 // Lengths in a unit of no known size cannot be converted, and taken as another unit would
 // be wrong by its factor: the file is refused, naming the unit.
 TEST_F(StepFixturesTest, ALengthUnitWithoutASizeIsRefused) {

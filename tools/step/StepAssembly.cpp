@@ -1,6 +1,10 @@
 #include "StepAssembly.h"
 
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
+
+#include "PSText.h"
 
 namespace {
 
@@ -21,6 +25,13 @@ std::size_t StepAssembly::AddProduct(std::int64_t number, std::string stepId, st
   product.name = std::move(name);
   _products.push_back(std::move(product));
   return _products.size() - 1;
+}
+
+void StepAssembly::AddExternalFile(std::size_t product, std::int64_t number, std::string name) {
+  std::vector<ExternalFile>& files = _products[product].externalFiles;
+  for (const ExternalFile& file : files)
+    if (file.number == number) return;
+  files.push_back({number, std::move(name)});
 }
 
 std::size_t StepAssembly::AddUsage(std::int64_t number, std::string stepId, std::string name,
@@ -111,11 +122,32 @@ void StepAssembly::ChooseRoots() {
       product.included = true;
       _roots.push_back(i);
     } else {
-      Note("product \"" + product.stepId + "\"" +
-           (product.name.empty() || product.name == product.stepId
-                ? std::string()
-                : " (\"" + product.name + "\")") +
-           ", " + Number(product.number) + ": no assembly uses it");
+      Note(Label(product) + ": no assembly uses it");
+    }
+  }
+}
+
+std::string StepAssembly::Label(const Product& product) {
+  return "product \"" + product.stepId + "\"" +
+         (product.name.empty() || product.name == product.stepId ? std::string()
+                                                                 : " (\"" + product.name + "\")") +
+         ", " + Number(product.number);
+}
+
+void StepAssembly::NoteExternalFiles() {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::u8path(_origin).parent_path();
+  for (const Product& product : _products) {
+    if (!product.included) continue;
+    for (const ExternalFile& file : product.externalFiles) {
+      std::error_code ec;
+      const bool there =
+          !file.name.empty() && fs::is_regular_file(folder / fs::u8path(file.name), ec);
+      Note(
+          Label(product) +
+          (product.hasGeometry ? ": it names another file, " : ": its shape is in another file, ") +
+          PSText::Quoted(file.name) + " (DOCUMENT_FILE " + Number(file.number) +
+          "), which is not read" + (there ? "; the file is there" : "; no such file is there"));
     }
   }
 }

@@ -24,15 +24,22 @@
 
 class StepAssembly {
  public:
+  // A file that a product's definition names as a document of it (DOCUMENT_FILE): where
+  // its shape is, when the file holds none of it.
+  struct ExternalFile {
+    std::int64_t number = 0;  // of the DOCUMENT_FILE
+    std::string name;         // as the file states it: a path, relative to this file's folder
+  };
   struct Product {
     std::int64_t number = 0;  // of the product definition, in the file
     std::string stepId;       // of the PRODUCT
     std::string name;
-    std::vector<std::size_t> usages;  // as the using product, in file order
-    bool used = false;                // as a component
-    bool included = false;            // in the document: used, or a root
-    bool hasGeometry = false;         // filled in by the reader, for included products
-    std::string id;                   // in the document
+    std::vector<ExternalFile> externalFiles;  // in the order they are added, each once
+    std::vector<std::size_t> usages;          // as the using product, in file order
+    bool used = false;                        // as a component
+    bool included = false;                    // in the document: used, or a root
+    bool hasGeometry = false;                 // filled in by the reader, for included products
+    std::string id;                           // in the document
   };
   struct Usage {
     std::int64_t number = 0;
@@ -50,6 +57,8 @@ class StepAssembly {
   std::size_t AddProduct(std::int64_t number, std::string stepId, std::string name);
   std::size_t AddUsage(std::int64_t number, std::string stepId, std::string name,
                        std::size_t father, std::size_t child);
+  // A document file that names where the product's shape is (or another document of it).
+  void AddExternalFile(std::size_t product, std::int64_t number, std::string name);
   // One line of what the reading left out, in the order the lines are noted.
   void Note(std::string line) { _leftOut.push_back(std::move(line)); }
   // Throws ProductStructureError naming the file.
@@ -69,6 +78,10 @@ class StepAssembly {
   // file without assemblies has its top products as roots. Other top products are left
   // out and noted.
   void ChooseRoots();
+  // Notes each external file of an included product: which file, the DOCUMENT_FILE that
+  // names it, that it is not read, and whether it is there (beside this file, for a
+  // relative name). Once the products' geometry is known.
+  void NoteExternalFiles();
   // Usage ids, and the ids of the representation that stands for each included product
   // with geometry.
   void AssignUsageIds();
@@ -82,6 +95,8 @@ class StepAssembly {
 
  private:
   std::string NameOf(const Product& product) const;
+  // "product "nut" ("Nut"), #42", for notes.
+  static std::string Label(const Product& product);
   void AddReferences(ProductStructure& document) const;
   void AddInstances(ProductStructure& document) const;
   void AddRoot(ProductStructure& document);

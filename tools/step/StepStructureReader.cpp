@@ -1,13 +1,19 @@
 #include "StepStructureReader.h"
 
 #include <Standard_Failure.hxx>
+#include <StepAP214_AppliedDocumentReference.hxx>
+#include <StepAP214_DocumentReferenceItem.hxx>
+#include <StepAP214_HArray1OfDocumentReferenceItem.hxx>
 #include <StepBasic_ConversionBasedUnit.hxx>
+#include <StepBasic_DocumentFile.hxx>
+#include <StepBasic_HArray1OfDocument.hxx>
 #include <StepBasic_NamedUnit.hxx>
 #include <StepBasic_Product.hxx>
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepBasic_ProductDefinitionOrReference.hxx>
 #include <StepBasic_ProductDefinitionRelationship.hxx>
+#include <StepBasic_ProductDefinitionWithAssociatedDocuments.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_Axis2Placement3d.hxx>
 #include <StepGeom_CartesianPoint.hxx>
@@ -131,6 +137,7 @@ class Reading {
     ReadUsages();
     Report(0.2);
     LinkShapes();
+    LinkDocuments();
     _assembly.AssignReferenceIds();
     _assembly.RefuseCycles();
     _assembly.ChooseRoots();
@@ -139,6 +146,7 @@ class Reading {
     PlaceUsages();
     Report(0.8);
     MarkGeometry();
+    _assembly.NoteExternalFiles();
     _assembly.AssignUsageIds();
     ProductStructure document = _assembly.Document(_unit);
     Report(1.0);
@@ -166,7 +174,15 @@ class Reading {
   using Placements = std::vector<Handle(StepShape_ContextDependentShapeRepresentation)>;
 
   // What an entity is to the reading, by its type.
-  enum class Role { Other, Definition, AssemblyUsage, ShapeDefinition, Placement, Link };
+  enum class Role {
+    Other,
+    Definition,
+    AssemblyUsage,
+    ShapeDefinition,
+    Placement,
+    Link,
+    DocumentReference
+  };
 
   // Types are few and entities many (a large file holds a million): each type is
   // classified once.
@@ -187,6 +203,8 @@ class Reading {
     else if (type->SubType(STANDARD_TYPE(StepRepr_RepresentationRelationship)) &&
              !type->SubType(STANDARD_TYPE(StepRepr_RepresentationRelationshipWithTransformation)))
       role = Role::Link;
+    else if (type->SubType(STANDARD_TYPE(StepAP214_AppliedDocumentReference)))
+      role = Role::DocumentReference;
     _roles.emplace(type.get(), role);
     return role;
   }
@@ -218,6 +236,10 @@ class Reading {
         case Role::Link:
           _links.push_back(Handle(StepRepr_RepresentationRelationship)::DownCast(entity));
           break;
+        case Role::DocumentReference:
+          _documentReferences.push_back(
+              Handle(StepAP214_AppliedDocumentReference)::DownCast(entity));
+          break;
       }
     }
   }
@@ -233,9 +255,41 @@ class Reading {
       stepId = Text(of->Id());
       name = Text(of->Name());
     }
-    _productOf[entity.get()] =
+    const std::size_t product =
         _assembly.AddProduct(FileNumber(entity), std::move(stepId), std::move(name));
+    _productOf[entity.get()] = product;
     _shapes.emplace_back();
+    // A definition may name the files of its documents itself.
+    const Handle(StepBasic_ProductDefinitionWithAssociatedDocuments) documented =
+        Handle(StepBasic_ProductDefinitionWithAssociatedDocuments)::DownCast(entity);
+    const Handle(StepBasic_HArray1OfDocument) documents =
+        documented.IsNull() ? Handle(StepBasic_HArray1OfDocument)() : documented->DocIds();
+    if (documents.IsNull()) return;
+    for (Standard_Integer i = documents->Lower(); i <= documents->Upper(); ++i)
+      AddExternalFile(product, documents->Value(i));
+  }
+
+  // A document that is a file, of the product: where its shape may be.
+  void AddExternalFile(std::size_t product, const Handle(StepBasic_Document) & document) {
+    const Handle(StepBasic_DocumentFile) file = Handle(StepBasic_DocumentFile)::DownCast(document);
+    if (file.IsNull()) return;
+    // The file's name is its id; some writers leave that empty and give the name.
+    std::string name = Text(file->Id());
+    if (name.empty()) name = Text(file->Name());
+    _assembly.AddExternalFile(product, FileNumber(file), std::move(name));
+  }
+
+  // The document files that applied document references assign to product definitions.
+  void LinkDocuments() {
+    for (const Handle(StepAP214_AppliedDocumentReference) & reference : _documentReferences) {
+      const Handle(StepAP214_HArray1OfDocumentReferenceItem) items = reference->Items();
+      if (items.IsNull() || reference->AssignedDocument().IsNull()) continue;
+      for (Standard_Integer i = items->Lower(); i <= items->Upper(); ++i) {
+        const auto product = _productOf.find(items->Value(i).ProductDefinition().get());
+        if (product != _productOf.end())
+          AddExternalFile(product->second, reference->AssignedDocument());
+      }
+    }
   }
 
   // Each usage between the products read; one of a product definition of another file
@@ -596,6 +650,7 @@ class Reading {
   std::vector<Handle(StepShape_ShapeDefinitionRepresentation)> _shapeDefinitions;
   Placements _placements;
   std::vector<Handle(StepRepr_RepresentationRelationship)> _links;
+  std::vector<Handle(StepAP214_AppliedDocumentReference)> _documentReferences;
   std::unordered_map<Key, std::vector<Handle(StepRepr_Representation)>> _linked;
   std::unordered_map<std::size_t, Placements> _placementsOf;
   std::unordered_set<Key> _leftOutUsages;  // of another file's product definitions
