@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "PSText.h"
 
@@ -28,10 +29,7 @@ std::size_t StepAssembly::AddProduct(std::int64_t number, std::string stepId, st
 }
 
 void StepAssembly::AddExternalFile(std::size_t product, std::int64_t number, std::string name) {
-  std::vector<ExternalFile>& files = _products[product].externalFiles;
-  for (const ExternalFile& file : files)
-    if (file.number == number) return;
-  files.push_back({number, std::move(name)});
+  _products[product].externalFiles.push_back({number, std::move(name)});
 }
 
 std::size_t StepAssembly::AddUsage(std::int64_t number, std::string stepId, std::string name,
@@ -139,7 +137,10 @@ void StepAssembly::NoteExternalFiles() {
   const fs::path folder = fs::u8path(_origin).parent_path();
   for (const Product& product : _products) {
     if (!product.included) continue;
+    // A file that the product's definition names and a reference assigns too is told once.
+    std::unordered_set<std::int64_t> told;
     for (const ExternalFile& file : product.externalFiles) {
+      if (!told.insert(file.number).second) continue;
       std::error_code ec;
       const bool there =
           !file.name.empty() && fs::is_regular_file(folder / fs::u8path(file.name), ec);

@@ -34,7 +34,7 @@ class StepAssembly {
     std::int64_t number = 0;  // of the product definition, in the file
     std::string stepId;       // of the PRODUCT
     std::string name;
-    std::vector<ExternalFile> externalFiles;  // in the order they are added, each once
+    std::vector<ExternalFile> externalFiles;  // in the order they are added
     std::vector<std::size_t> usages;          // as the using product, in file order
     bool used = false;                        // as a component
     bool included = false;                    // in the document: used, or a root

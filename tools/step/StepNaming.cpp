@@ -1,8 +1,14 @@
 #include "StepNaming.h"
 
 std::string StepNaming::Unused(const std::string& wanted) {
-  std::string id = wanted;
-  for (int n = 2; !Claim(id); ++n) id = wanted + "-" + std::to_string(n);
+  auto next = _next.find(wanted);
+  if (next == _next.end()) {
+    if (Claim(wanted)) return wanted;
+    next = _next.emplace(wanted, 2).first;
+  }
+  std::string id;
+  do id = wanted + "-" + std::to_string(next->second++);
+  while (!Claim(id));
   return id;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ProductStructure.h"
@@ -16,7 +17,8 @@ class StepNaming {
   bool Claim(const std::string& id) { return _taken.insert(id).second; }
   bool Taken(const std::string& id) const { return _taken.count(id) != 0; }
   // wanted when it is free, otherwise the first free one of wanted-2, wanted-3, ...;
-  // taken.
+  // taken. The numbers already given for wanted are not tried again, so that n objects
+  // wanting one id cost n steps, not n^2 / 2.
   std::string Unused(const std::string& wanted);
 
   // The name of the root added above several top products: the file's name without its
@@ -28,4 +30,5 @@ class StepNaming {
 
  private:
   std::unordered_set<std::string> _taken;
+  std::unordered_map<std::string, unsigned long long> _next;  // of Unused, per wanted id
 };

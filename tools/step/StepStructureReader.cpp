@@ -435,10 +435,18 @@ class Reading {
     return shapes;
   }
 
-  // The mapped items in a father's shapes that map a shape of the child, in file order.
-  std::vector<std::pair<Handle(StepRepr_MappedItem), Handle(StepRepr_Representation)>> MappedItems(
-      const std::vector<Handle(StepRepr_Representation)>& shapes, std::size_t child) const {
-    std::vector<std::pair<Handle(StepRepr_MappedItem), Handle(StepRepr_Representation)>> found;
+  // Mapped items, each with the shape that holds it, in file order.
+  using MappedItemList =
+      std::vector<std::pair<Handle(StepRepr_MappedItem), Handle(StepRepr_Representation)>>;
+  // The mapped items of some shapes, by the product that owns the shape each maps.
+  using MappedItemsByProduct = std::unordered_map<std::size_t, MappedItemList>;
+
+  // The mapped items of shapes, by the product whose shape each maps, in file order: made
+  // once for a set of shapes (an assembly's, or one representation), so that placing the
+  // n usages of an assembly by its n mapped items reads each item once, not n times.
+  MappedItemsByProduct MappedItems(
+      const std::vector<Handle(StepRepr_Representation)>& shapes) const {
+    MappedItemsByProduct found;
     for (const Handle(StepRepr_Representation) & shape : shapes) {
       const Handle(StepRepr_HArray1OfRepresentationItem) items = shape->Items();
       if (items.IsNull()) continue;
@@ -446,11 +454,21 @@ class Reading {
         const Handle(StepRepr_MappedItem) mapped =
             Handle(StepRepr_MappedItem)::DownCast(items->Value(i));
         if (mapped.IsNull() || mapped->MappingSource().IsNull()) continue;
-        if (OwnedBy(mapped->MappingSource()->MappedRepresentation(), child))
-          found.emplace_back(mapped, shape);
+        const auto owner = _ownerOf.find(mapped->MappingSource()->MappedRepresentation().get());
+        if (owner != _ownerOf.end()) found[owner->second].emplace_back(mapped, shape);
       }
     }
     return found;
+  }
+
+  // The mapped items of shape that map a shape of product, or null; read once per shape.
+  const MappedItemList* MappedItemsOf(const Handle(StepRepr_Representation) & shape,
+                                      std::size_t product) {
+    auto known = _mappedItemsOfShape.find(shape.get());
+    if (known == _mappedItemsOfShape.end())
+      known = _mappedItemsOfShape.emplace(shape.get(), MappedItems({shape})).first;
+    const auto found = known->second.find(product);
+    return found == known->second.end() ? nullptr : &found->second;
   }
 
   // item 1 of a transformation lies in representation 1 and item 2 in representation 2;
@@ -597,18 +615,19 @@ class Reading {
            {cdsr->RepresentationRelation()->Rep1(), cdsr->RepresentationRelation()->Rep2()})
         if (!side.IsNull() && _ownerOf.count(side.get()) == 0) own.push_back(side);
     }
-    auto items = MappedItems(own, usage.child);
-    std::size_t k = 0;
-    if (items.empty()) {
-      auto known = _assemblyShapes.find(usage.father);
-      if (known == _assemblyShapes.end())
-        known = _assemblyShapes.emplace(usage.father, ShapesOf(usage.father)).first;
-      items = MappedItems(known->second, usage.child);
-      k = _mappedItemsTaken[{usage.father, usage.child}]++;
-    }
-    if (k >= items.size()) return false;
+    for (const auto& side : own)
+      if (const MappedItemList* items = MappedItemsOf(side, usage.child)) {
+        stated = true;
+        return PlaceByMappedItem(usage, items->front().first, items->front().second, usage.motion);
+      }
+    auto known = _assemblyItems.find(usage.father);
+    if (known == _assemblyItems.end())
+      known = _assemblyItems.emplace(usage.father, MappedItems(ShapesOf(usage.father))).first;
+    const std::size_t k = _mappedItemsTaken[{usage.father, usage.child}]++;
+    const auto items = known->second.find(usage.child);
+    if (items == known->second.end() || k >= items->second.size()) return false;
     stated = true;
-    return PlaceByMappedItem(usage, items[k].first, items[k].second, usage.motion);
+    return PlaceByMappedItem(usage, items->second[k].first, items->second[k].second, usage.motion);
   }
 
   // Whether the product's shapes hold geometry: anything but placements and the mapped
@@ -656,9 +675,11 @@ class Reading {
   std::unordered_set<Key> _leftOutUsages;  // of another file's product definitions
   std::unordered_map<std::size_t, Handle(StepRepr_Representation)> _usageShapes;
   std::unordered_map<Key, PSLengthUnit> _units;
-  // Of the placing by mapped items: each assembly's shapes, and how many mapped items of
-  // each pair of assembly and component the usages took.
-  std::map<std::size_t, std::vector<Handle(StepRepr_Representation)>> _assemblyShapes;
+  // Of the placing by mapped items: those of each assembly's shapes and of each shape of a
+  // usage's own, and how many mapped items of each pair of assembly and component the
+  // usages took.
+  std::unordered_map<std::size_t, MappedItemsByProduct> _assemblyItems;
+  std::unordered_map<Key, MappedItemsByProduct> _mappedItemsOfShape;
   std::map<std::pair<std::size_t, std::size_t>, std::size_t> _mappedItemsTaken;
   std::unordered_map<const Standard_Type*, Role> _roles;
   PSLengthUnit _unit;
