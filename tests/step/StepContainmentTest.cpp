@@ -272,6 +272,17 @@ bool Running(pid_t pid) {
   return name != std::string::npos && name + 2 < text.size() && text[name + 2] != 'Z';
 }
 
+// Whether the process ends within ten seconds (an end may take a moment to show); one
+// that does not is killed, so that no test leaves it behind.
+bool EndsSoon(pid_t pid) {
+  for (int i = 0; i < 400; ++i) {
+    if (!Running(pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ::kill(pid, SIGKILL);
+  return false;
+}
+
 TEST(StepContainment, TheReaderDiesWithItsCaller) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -301,14 +312,8 @@ TEST(StepContainment, TheReaderDiesWithItsCaller) {
   ::kill(caller, SIGKILL);
   int status = 0;
   ASSERT_EQ(::waitpid(caller, &status, 0), caller);
-  // The system kills the reader as its caller ends; it may take a moment to show.
-  bool running = true;
-  for (int i = 0; i < 400 && running; ++i) {
-    running = Running(reader);
-    if (running) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  EXPECT_FALSE(running);
-  if (running) ::kill(reader, SIGKILL);
+  // The system kills the reader as its caller ends.
+  EXPECT_TRUE(EndsSoon(reader));
 }
 
 // A reader that misbehaves costs the caller neither memory nor its time limit: a frame
@@ -368,13 +373,7 @@ TEST(StepContainment, WhatTheReaderStartedEndsWithIt) {
     }
     ASSERT_GT(grandchild, 0);
     // Killed, and reaped by the system once its parent, the reader, is gone.
-    bool running = true;
-    for (int i = 0; i < 400 && running; ++i) {
-      running = Running(grandchild);
-      if (running) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    EXPECT_FALSE(running);
-    if (running) ::kill(grandchild, SIGKILL);
+    EXPECT_TRUE(EndsSoon(grandchild));
   }
 }
 
