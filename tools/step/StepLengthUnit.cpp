@@ -1,19 +1,5 @@
 #include "StepLengthUnit.h"
 
-#include <StepBasic_ConversionBasedUnit.hxx>
-#include <StepBasic_ConversionBasedUnitAndLengthUnit.hxx>
-#include <StepBasic_HArray1OfNamedUnit.hxx>
-#include <StepBasic_LengthUnit.hxx>
-#include <StepBasic_MeasureWithUnit.hxx>
-#include <StepBasic_NamedUnit.hxx>
-#include <StepBasic_SiUnit.hxx>
-#include <StepBasic_SiUnitAndLengthUnit.hxx>
-#include <StepBasic_Unit.hxx>
-#include <StepGeom_GeomRepContextAndGlobUnitAssCtxAndGlobUncertaintyAssCtx.hxx>
-#include <StepGeom_GeometricRepresentationContextAndGlobalUnitAssignedContext.hxx>
-#include <StepRepr_GlobalUnitAssignedContext.hxx>
-#include <StepRepr_RepresentationContext.hxx>
-#include <TCollection_HAsciiString.hxx>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -25,118 +11,64 @@ struct Prefix {
   double factor;
 };
 
-Prefix PrefixOf(const Handle(StepBasic_SiUnit) & unit) {
-  if (!unit->HasPrefix()) return {"", 1.0};
-  switch (unit->Prefix()) {
-    case StepBasic_spExa:
-      return {"E", 1e18};
-    case StepBasic_spPeta:
-      return {"P", 1e15};
-    case StepBasic_spTera:
-      return {"T", 1e12};
-    case StepBasic_spGiga:
-      return {"G", 1e9};
-    case StepBasic_spMega:
-      return {"M", 1e6};
-    case StepBasic_spKilo:
-      return {"k", 1e3};
-    case StepBasic_spHecto:
-      return {"h", 1e2};
-    case StepBasic_spDeca:
-      return {"da", 1e1};
-    case StepBasic_spDeci:
-      return {"d", 1e-1};
-    case StepBasic_spCenti:
-      return {"c", 1e-2};
-    case StepBasic_spMilli:
-      return {"m", 1e-3};
-    case StepBasic_spMicro:
-      return {"u", 1e-6};
-    case StepBasic_spNano:
-      return {"n", 1e-9};
-    case StepBasic_spPico:
-      return {"p", 1e-12};
-    case StepBasic_spFemto:
-      return {"f", 1e-15};
-    case StepBasic_spAtto:
-      break;
-  }
-  return {"a", 1e-18};
-}
+constexpr Prefix kPrefixes[StepLengthUnit::kPrefixes] = {
+    {"E", 1e18}, {"P", 1e15},  {"T", 1e12},  {"G", 1e9},  {"M", 1e6},  {"k", 1e3},
+    {"h", 1e2},  {"da", 1e1},  {"d", 1e-1},  {"c", 1e-2}, {"m", 1e-3}, {"u", 1e-6},
+    {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}, {"a", 1e-18}};
 
-bool IsLength(const Handle(StepBasic_NamedUnit) & unit) {
-  return unit->IsKind(STANDARD_TYPE(StepBasic_SiUnitAndLengthUnit)) ||
-         unit->IsKind(STANDARD_TYPE(StepBasic_ConversionBasedUnitAndLengthUnit)) ||
-         unit->IsKind(STANDARD_TYPE(StepBasic_LengthUnit));
+Prefix PrefixOf(const StepFacts::Unit& unit) {
+  if (unit.prefix < 0 || unit.prefix >= StepLengthUnit::kPrefixes) return {"", 1.0};
+  return kPrefixes[unit.prefix];
 }
 
 // The size in metres of a unit, following conversion factors down to an SI unit; a
 // chain longer than a few links is taken as no size (the file would loop).
-double Metres(const Handle(StepBasic_NamedUnit) & unit, int depth) {
-  if (unit.IsNull() || depth > 8) return 0;
-  if (Handle(StepBasic_SiUnit) si = Handle(StepBasic_SiUnit)::DownCast(unit)) {
-    if (si->Name() != StepBasic_sunMetre) return 0;
-    return PrefixOf(si).factor;
-  }
-  if (Handle(StepBasic_ConversionBasedUnit) converted =
-          Handle(StepBasic_ConversionBasedUnit)::DownCast(unit)) {
-    const Handle(StepBasic_MeasureWithUnit) factor = converted->ConversionFactor();
-    if (factor.IsNull() || factor->ValueComponentMember().IsNull()) return 0;
-    const double value = factor->ValueComponent();
-    const double base = Metres(factor->UnitComponent().NamedUnit(), depth + 1);
-    const double metres = value * base;
-    return std::isfinite(metres) && metres > 0 ? metres : 0;
+double Metres(const StepFacts& facts, std::size_t index, int depth) {
+  if (index == StepFacts::kNone || depth > 8) return 0;
+  const StepFacts::Unit& unit = facts.units[index];
+  switch (unit.kind) {
+    case StepFacts::Unit::Kind::Si:
+      return unit.metre ? PrefixOf(unit).factor : 0;
+    case StepFacts::Unit::Kind::Conversion: {
+      if (!unit.factorReadable) return 0;
+      const double metres = unit.factor * Metres(facts, unit.base, depth + 1);
+      return std::isfinite(metres) && metres > 0 ? metres : 0;
+    }
+    case StepFacts::Unit::Kind::Other:
+      break;
   }
   return 0;
 }
 
-Handle(StepBasic_HArray1OfNamedUnit)
-    UnitsOf(const Handle(StepRepr_RepresentationContext) & context) {
-  if (Handle(StepGeom_GeometricRepresentationContextAndGlobalUnitAssignedContext) units = Handle(
-          StepGeom_GeometricRepresentationContextAndGlobalUnitAssignedContext)::DownCast(context)) {
-    const Handle(StepRepr_GlobalUnitAssignedContext) assigned = units->GlobalUnitAssignedContext();
-    return assigned.IsNull() ? Handle(StepBasic_HArray1OfNamedUnit)() : assigned->Units();
-  }
-  if (Handle(StepGeom_GeomRepContextAndGlobUnitAssCtxAndGlobUncertaintyAssCtx) units = Handle(
-          StepGeom_GeomRepContextAndGlobUnitAssCtxAndGlobUncertaintyAssCtx)::DownCast(context)) {
-    const Handle(StepRepr_GlobalUnitAssignedContext) assigned = units->GlobalUnitAssignedContext();
-    return assigned.IsNull() ? Handle(StepBasic_HArray1OfNamedUnit)() : assigned->Units();
-  }
-  if (Handle(StepRepr_GlobalUnitAssignedContext) assigned =
-          Handle(StepRepr_GlobalUnitAssignedContext)::DownCast(context))
-    return assigned->Units();
-  return Handle(StepBasic_HArray1OfNamedUnit)();
-}
-
 }  // namespace
 
-PSLengthUnit StepLengthUnit::OfUnit(const Handle(StepBasic_NamedUnit) & unit) {
+PSLengthUnit StepLengthUnit::OfUnit(const StepFacts& facts, std::size_t index) {
   PSLengthUnit found;
-  if (unit.IsNull() || !IsLength(unit)) return found;
-  found.metres = Metres(unit, 0);
+  if (index == StepFacts::kNone || !facts.units[index].length) return found;
+  const StepFacts::Unit& unit = facts.units[index];
+  found.metres = Metres(facts, index, 0);
   if (found.metres == 0) return found;
-  if (Handle(StepBasic_SiUnit) si = Handle(StepBasic_SiUnit)::DownCast(unit)) {
-    found.name = std::string(PrefixOf(si).symbol) + "m";
-  } else if (Handle(StepBasic_ConversionBasedUnit) converted =
-                 Handle(StepBasic_ConversionBasedUnit)::DownCast(unit)) {
+  if (unit.kind == StepFacts::Unit::Kind::Si) {
+    found.name = std::string(PrefixOf(unit).symbol) + "m";
+  } else if (unit.kind == StepFacts::Unit::Kind::Conversion) {
     // Files name these in capitals ('INCH'); people read them in lower case.
-    if (!converted->Name().IsNull()) found.name = converted->Name()->ToCString();
+    found.name = unit.name;
     for (char& c : found.name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (found.name.empty()) found.name = "unit";
   }
   return found;
 }
 
-PSLengthUnit StepLengthUnit::Of(const Handle(StepRepr_RepresentationContext) & context,
-                                Handle(StepBasic_NamedUnit) * unreadable) {
-  const Handle(StepBasic_HArray1OfNamedUnit) units = UnitsOf(context);
-  if (units.IsNull()) return PSLengthUnit();
-  Handle(StepBasic_NamedUnit) first;
-  for (Standard_Integer i = units->Lower(); i <= units->Upper(); ++i) {
-    const Handle(StepBasic_NamedUnit)& named = units->Value(i);
-    const PSLengthUnit unit = OfUnit(named);
+PSLengthUnit StepLengthUnit::Of(const StepFacts& facts, std::size_t context,
+                                std::size_t* unreadable) {
+  if (unreadable) *unreadable = StepFacts::kNone;
+  if (context == StepFacts::kNone || !facts.contexts[context].assignsUnits) return PSLengthUnit();
+  std::size_t first = StepFacts::kNone;
+  for (std::size_t index : facts.contexts[context].units) {
+    const PSLengthUnit unit = OfUnit(facts, index);
     if (unit.metres > 0) return unit;
-    if (first.IsNull() && !named.IsNull() && IsLength(named)) first = named;
+    if (first == StepFacts::kNone && index != StepFacts::kNone && facts.units[index].length)
+      first = index;
   }
   if (unreadable) *unreadable = first;
   return PSLengthUnit();
