@@ -17,6 +17,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gp_Trsf.hxx>
@@ -29,9 +30,11 @@
 #include <tuple>
 #include <vector>
 
+#include "PSJsonWriter.h"
 #include "StepContainment.h"
 #include "StepFrame.h"
 #include "StepImport.h"
+#include "StepOcctImport.h"
 
 namespace {
 
@@ -362,53 +365,57 @@ TEST_F(StepImportTest, LengthUnitOfTheFile) {
   }
 }
 
+// The same products (by name and id, and which of them carry a representation), the
+// same usages between them and the same placements (in millimetres), as Open CASCADE's
+// XCAF transfer finds them; XCAF's ids are its own.
+void ExpectSameAsXcaf(const ProductStructure& read, const ProductStructure& xcaf) {
+  const auto products = [](const ProductStructure& doc) {
+    std::set<std::string> withShape;
+    for (const PSRepInstance& r : doc.repInstances) withShape.insert(r.father);
+    std::map<std::string, std::string> nameOf;
+    for (const PSReference& r : doc.references) nameOf[r.id] = r.name;
+    std::multiset<std::tuple<std::string, std::string, bool>> found;
+    for (const PSReference& r : doc.references) {
+      const auto id = r.attributes.find("PLM_ExternalID");
+      found.emplace(r.name, id == r.attributes.end() ? "" : id->second.text,
+                    withShape.count(r.id) > 0);
+    }
+    return std::make_pair(found, nameOf);
+  };
+  const auto [readProducts, readNames] = products(read);
+  const auto [xcafProducts, xcafNames] = products(xcaf);
+  EXPECT_EQ(readProducts, xcafProducts);
+  // The usages: father and component by name, with the placement in millimetres.
+  struct Placed {
+    std::string father, child;
+    Matrix placement;
+  };
+  const auto usages = [](const ProductStructure& doc,
+                         const std::map<std::string, std::string>& names) {
+    std::vector<Placed> found;
+    for (const PSInstance& i : doc.instances)
+      found.push_back({names.at(i.father), names.at(i.reference),
+                       FromPlacement(i.placement, Millimetres(doc))});
+    return found;
+  };
+  const std::vector<Placed> readUsages = usages(read, readNames);
+  std::vector<Placed> xcafUsages = usages(xcaf, xcafNames);
+  ASSERT_EQ(readUsages.size(), xcafUsages.size());
+  for (const Placed& u : readUsages) {
+    auto match = std::find_if(xcafUsages.begin(), xcafUsages.end(), [&](const Placed& x) {
+      return x.father == u.father && x.child == u.child && Near(x.placement, u.placement);
+    });
+    EXPECT_NE(match, xcafUsages.end()) << u.father << " -> " << u.child;
+    if (match != xcafUsages.end()) xcafUsages.erase(match);
+  }
+}
+
 // The reading from entities and Open CASCADE's XCAF transfer find the same products,
 // the same usages between them and the same placements, on every shared file.
 TEST_F(StepImportTest, EntitiesAndXcafGiveTheSameStructure) {
   for (const char* file : {"as1-oc-214.stp", "dm1-oc-214.stp", "dm1-id-214.stp"}) {
     SCOPED_TRACE(file);
-    const ProductStructure read = ImportStep(Data(file));
-    const ProductStructure xcaf = ImportStepThroughXcaf(Data(file));
-    // The products, by name and id, and which of them carry a representation.
-    const auto products = [](const ProductStructure& doc) {
-      std::set<std::string> withShape;
-      for (const PSRepInstance& r : doc.repInstances) withShape.insert(r.father);
-      std::map<std::string, std::string> nameOf;
-      for (const PSReference& r : doc.references) nameOf[r.id] = r.name;
-      std::multiset<std::tuple<std::string, std::string, bool>> found;
-      for (const PSReference& r : doc.references) {
-        const auto id = r.attributes.find("PLM_ExternalID");
-        found.emplace(r.name, id == r.attributes.end() ? "" : id->second.text,
-                      withShape.count(r.id) > 0);
-      }
-      return std::make_pair(found, nameOf);
-    };
-    const auto [readProducts, readNames] = products(read);
-    const auto [xcafProducts, xcafNames] = products(xcaf);
-    EXPECT_EQ(readProducts, xcafProducts);
-    // The usages: father and component by name, with the placement in millimetres.
-    struct Placed {
-      std::string father, child;
-      Matrix placement;
-    };
-    const auto usages = [](const ProductStructure& doc,
-                           const std::map<std::string, std::string>& names) {
-      std::vector<Placed> found;
-      for (const PSInstance& i : doc.instances)
-        found.push_back({names.at(i.father), names.at(i.reference),
-                         FromPlacement(i.placement, Millimetres(doc))});
-      return found;
-    };
-    const std::vector<Placed> readUsages = usages(read, readNames);
-    std::vector<Placed> xcafUsages = usages(xcaf, xcafNames);
-    ASSERT_EQ(readUsages.size(), xcafUsages.size());
-    for (const Placed& u : readUsages) {
-      auto match = std::find_if(xcafUsages.begin(), xcafUsages.end(), [&](const Placed& x) {
-        return x.father == u.father && x.child == u.child && Near(x.placement, u.placement);
-      });
-      EXPECT_NE(match, xcafUsages.end()) << u.father << " -> " << u.child;
-      if (match != xcafUsages.end()) xcafUsages.erase(match);
-    }
+    ExpectSameAsXcaf(ImportStep(Data(file)), ImportStepThroughXcaf(Data(file)));
   }
 }
 
@@ -626,10 +633,11 @@ TEST_F(StepFilesTest, ReferencesOfTheWrongTypeAreRefusedByNumber) {
   return out.str();
 }
 
-// Under each limit the reader runs out of memory at another point of its reading and
-// meets it in another way: before its libraries are loaded, as a parse that fails with a
-// message or without one, as a heap that its parser left corrupted. veltrane tells each
-// the same way. The largest limit is close to what the whole reading takes.
+// Under each limit the contained reader (Open CASCADE's, for geometry) runs out of memory
+// at another point of its reading and meets it in another way: before its libraries are
+// loaded, as a parse that fails with a message or without one, as a heap that its parser
+// left corrupted. Each is told the same way. The largest limit is close to what the whole
+// reading takes.
 TEST_F(StepFilesTest, MemoryExhaustedAnywhereIsToldAsSuch) {
 #if defined(VELTRANE_SANITIZED)
   GTEST_SKIP() << "sanitizer builds set no limit of memory";
@@ -640,7 +648,7 @@ TEST_F(StepFilesTest, MemoryExhaustedAnywhereIsToldAsSuch) {
     ::setenv("VELTRANE_STEP_MEMORY_LIMIT", std::to_string(megabytes).c_str(), 1);
     std::string what = "no error";
     try {
-      ImportStep(file.string());
+      ImportStepContained(file.string());
     } catch (const ProductStructureError& e) {
       what = e.what();
     }
@@ -650,7 +658,7 @@ TEST_F(StepFilesTest, MemoryExhaustedAnywhereIsToldAsSuch) {
                         "); VELTRANE_STEP_MEMORY_LIMIT sets the limit");
   }
   ::unsetenv("VELTRANE_STEP_MEMORY_LIMIT");
-  EXPECT_EQ(ImportStep(file.string()).instances.size(), 20000u);
+  EXPECT_EQ(ImportStepContained(file.string()).instances.size(), 20000u);
 #endif
 }
 
@@ -720,8 +728,8 @@ TEST_F(StepFilesTest, WhatTheParserCannotTakeIsToldClearly) {
        "text after the end of the STEP file (after \"END-ISO-10303-21;\"), other than blanks and "
        "comments"},
       {"an entity left open at the end of the data", unclosed,
-       "syntax error: Undefined Parsing: Line 98: Incorrect syntax: unexpected ENDSEC, expecting "
-       "TYPE or IDENT or QUID or '('"},
+       "syntax error: line " + lineOf(unclosed, "ENDSEC;\nEND-ISO") +
+           ": unexpected \";\" inside the parameters of #89"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
@@ -762,6 +770,80 @@ TEST_F(StepFilesTest, TheXcafPathRefusesWhatItCouldNotTransfer) {
     }
     EXPECT_FALSE(read.empty());
     EXPECT_EQ(xcaf, read);
+  }
+}
+
+// The answer of one reading: its document, or the one line of its refusal.
+struct Answer {
+  ProductStructure document;
+  std::string error;
+};
+
+template <class Read>
+Answer AnswerOf(const Read& read) {
+  Answer answer;
+  try {
+    answer.document = read();
+  } catch (const ProductStructureError& e) {
+    answer.error = e.what();
+  }
+  return answer;
+}
+
+// Two readings of one file give the same document: the same objects in the same order,
+// with the same ids, names and attributes, the same placements within 1e-9 relative, the
+// same unit and the same notes.
+void ExpectSameDocument(const ProductStructure& scanned, ProductStructure entities) {
+  ASSERT_EQ(scanned.instances.size(), entities.instances.size());
+  for (std::size_t i = 0; i < scanned.instances.size(); ++i)
+    if (Near(FromPlacement(entities.instances[i].placement),
+             FromPlacement(scanned.instances[i].placement)))
+      entities.instances[i].placement = scanned.instances[i].placement;
+  EXPECT_TRUE(scanned == entities)
+      << "our scanner's:\n"
+      << PSJsonWriter::Write(scanned) << "\nfrom Open CASCADE's entities:\n"
+      << PSJsonWriter::Write(entities);
+}
+
+// Our own scanner and Open CASCADE's entity model read the same document, or refuse the
+// file with the same message, on every fixture, every shared file and a set of generated
+// assemblies (the benchmark's generator at a few sizes, and the bottom-up FlatAssembly);
+// on the shared and generated files, Open CASCADE's XCAF transfer finds the same structure
+// too. (The fixtures show cases where XCAF's transfer differs, as docs/step-import.md
+// says, or where it finds no shape at all.)
+TEST_F(StepFilesTest, OurScannerReadsWhatOpenCascadeReads) {
+  struct File {
+    fs::path path;
+    bool xcaf;
+  };
+  std::vector<File> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kFiles))
+    if (entry.path().extension() == ".stp") files.push_back({entry.path(), false});
+  std::sort(files.begin(), files.end(),
+            [](const File& a, const File& b) { return a.path < b.path; });
+  ASSERT_FALSE(files.empty()) << kFiles;
+  for (const char* name : {"as1-oc-214.stp", "dm1-oc-214.stp", "dm1-id-214.stp"})
+    if (fs::is_regular_file(kData / name)) files.push_back({kData / name, true});
+  // parts, assemblies, instances in each
+  const int sizes[][3] = {{1, 1, 1}, {2, 3, 4}, {5, 2, 20}, {17, 4, 9}};
+  for (const auto& size : sizes) {
+    const fs::path path = _dir / ("generated-" + std::to_string(size[0]) + "-" +
+                                  std::to_string(size[1]) + "-" + std::to_string(size[2]) + ".stp");
+    const std::string command = std::string(VELTRANE_STEP_GENERATOR) + " '" + path.string() + "' " +
+                                std::to_string(size[0]) + " " + std::to_string(size[1]) + " " +
+                                std::to_string(size[2]) + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    files.push_back({path, true});
+  }
+  files.push_back({Write("flat.stp", FlatAssembly(50)), false});
+  for (const File& file : files) {
+    SCOPED_TRACE(file.path.filename().string());
+    const Answer scanned = AnswerOf([&] { return ImportStep(file.path.string()); });
+    const Answer entities = AnswerOf([&] { return ImportStepInProcess(file.path.string()); });
+    EXPECT_EQ(scanned.error, entities.error);
+    if (!scanned.error.empty() || !entities.error.empty()) continue;
+    ExpectSameDocument(scanned.document, entities.document);
+    if (file.xcaf) ExpectSameAsXcaf(scanned.document, ImportStepThroughXcaf(file.path.string()));
   }
 }
 

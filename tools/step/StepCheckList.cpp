@@ -104,10 +104,6 @@ std::string StepCheckList::OtherFileReference(const Handle(StepData_StepModel) &
 }
 
 void StepCheckList::Check(const Handle(StepData_StepModel) & model, const std::string& origin) {
-  const Handle(Interface_Check)& global = model->GlobalCheck();
-  if (!global.IsNull() && global->HasFailed())
-    throw ProductStructureError::At(origin, std::string("syntax error: ") + global->CFail(1));
-
   const Standard_Integer count = model->NbEntities();
   std::vector<Standard_Integer> failed;
   bool hasProduct = false;

@@ -12,14 +12,17 @@ class StepData_StepModel;
 
 class StepCheckList {
  public:
-  // Throws ProductStructureError naming origin, for the first of: a syntax error of the
-  // file; a failure recorded on an entity that the product structure reaches (products,
+  // Throws ProductStructureError naming origin, for the first of: a failure recorded on
+  // an entity that the product structure reaches (products,
   // their definitions and shapes, the assembly usages and their placements, with all
   // they refer to), named by its number in the file ("#123"), its type and the parser's
   // message; no product definition at all. Failures on entities that nothing of the
   // structure reaches (a material's property, say) do not stop the reading, nor do those
   // of a usage or a product definition shape that refers to a product definition of
-  // another file (OtherFileReference): the reading leaves such a usage out.
+  // another file (OtherFileReference): the reading leaves such a usage out. The parser's
+  // checks of the file as a whole (its syntax, its header, entity numbers defined twice,
+  // references to none) are not looked at: our own scanner reads the file first and
+  // refuses what breaks its text, and notes what its header lacks.
   static void Check(const Handle(StepData_StepModel) & model, const std::string& origin);
 
   // For a product definition relationship (an assembly usage) or a product definition

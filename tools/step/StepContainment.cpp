@@ -32,11 +32,6 @@ constexpr int kChannel = 3;
 // frame tells that the program runs (its libraries are loaded).
 enum Frame : char { kStarted = 'S', kProgress = 'P', kResult = 'R', kError = 'E' };
 
-// Limits beyond these are no limits: a deadline further away would overflow the clock,
-// and a larger address space is more than any machine has.
-constexpr double kLongestSeconds = 1e9;
-constexpr std::size_t kLargestMegabytes = std::size_t(1) << 40;
-
 // How much of the reader's error output is kept, to tell why it could not start.
 constexpr std::size_t kKeptErrorOutput = 4096;
 
@@ -105,14 +100,6 @@ std::string Seconds(double seconds) {
 std::string SignalName(int signal) {
   const char* name = ::strsignal(signal);
   return "signal " + std::to_string(signal) + (name ? std::string(", ") + name : std::string());
-}
-
-// megabytes: the limit, 0 for none.
-std::string OutOfMemory(std::size_t megabytes, const char* note = "") {
-  return "the STEP reader ran out of memory" +
-         (megabytes > 0 ? " (limit " + std::to_string(megabytes) + " MB" + note + ")"
-                        : std::string()) +
-         "; VELTRANE_STEP_MEMORY_LIMIT sets the limit";
 }
 
 // The first line of what a program wrote on its error output, without the program's
@@ -197,7 +184,9 @@ struct Pipe {
   }
 };
 
-bool HasTimeLimit(const StepLimits& limits) { return limits.seconds <= kLongestSeconds; }
+bool HasTimeLimit(const StepLimits& limits) {
+  return limits.seconds <= StepLimits::kLongestSeconds;
+}
 
 // The limits as the child sets them on itself.
 struct ChildLimits {
@@ -207,7 +196,7 @@ struct ChildLimits {
     ChildLimits child{RLIM_INFINITY, 0};
     if (HasTimeLimit(limits)) child.seconds = static_cast<rlim_t>(std::ceil(limits.seconds));
 #if !defined(VELTRANE_SANITIZED)
-    if (limits.megabytes < kLargestMegabytes)
+    if (limits.megabytes < StepLimits::kLargestMegabytes)
       child.bytes = static_cast<rlim_t>(limits.megabytes) << 20;
 #endif
     return child;
@@ -554,8 +543,8 @@ double CpuSeconds(const struct timeval& time) {
   // expect an allocation to fail, a heap left corrupted, an exit on an error of its own.
   if (child.bytes > 0 && NearLimit(ending.usage, child.bytes))
     throw ProductStructureError::At(
-        origin,
-        OutOfMemory(limits.megabytes, collected.started ? "" : ", too little for it to start"));
+        origin, StepLimits::OutOfMemory(limits.megabytes,
+                                        collected.started ? "" : ", too little for it to start"));
   if (!collected.started && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
     const std::string why = FirstLine(collected.errorOutput, program);
     throw ProductStructureError::At(
@@ -588,8 +577,7 @@ double CpuSeconds(const struct timeval& time) {
 ProductStructure Verdict(const std::string& origin, const std::string& program,
                          const StepLimits& limits, const ChildLimits& child,
                          const Collected& collected, const Ending& ending) {
-  const std::string timeLimit =
-      Seconds(limits.seconds) + " s (VELTRANE_STEP_TIME_LIMIT sets the limit)";
+  const std::string timeLimit = limits.TimeLimit();
   if (collected.timedOut)
     throw ProductStructureError::At(origin, "the STEP reader did not finish within " + timeLimit);
   if (!collected.garbled.empty())
@@ -620,10 +608,21 @@ StepLimits StepLimits::FromEnvironment() {
   limits.seconds = Positive("VELTRANE_STEP_TIME_LIMIT", limits.seconds);
   const double megabytes =
       std::ceil(Positive("VELTRANE_STEP_MEMORY_LIMIT", static_cast<double>(limits.megabytes)));
-  limits.megabytes = megabytes >= static_cast<double>(kLargestMegabytes)
-                         ? kLargestMegabytes
+  limits.megabytes = megabytes >= static_cast<double>(StepLimits::kLargestMegabytes)
+                         ? StepLimits::kLargestMegabytes
                          : static_cast<std::size_t>(megabytes);
   return limits;
+}
+
+std::string StepLimits::OutOfMemory(std::size_t megabytes, const char* note) {
+  return "the STEP reader ran out of memory" +
+         (megabytes > 0 ? " (limit " + std::to_string(megabytes) + " MB" + note + ")"
+                        : std::string()) +
+         "; VELTRANE_STEP_MEMORY_LIMIT sets the limit";
+}
+
+std::string StepLimits::TimeLimit() const {
+  return Seconds(seconds) + " s (VELTRANE_STEP_TIME_LIMIT sets the limit)";
 }
 
 ProductStructure StepContainment::Run(const std::string& origin,
@@ -676,7 +675,8 @@ void StepContainment::Serve(const std::string& origin, const Job& job) {
     struct rlimit limit {};
     const bool limited = ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
     Send(kError,
-         origin + ": " + OutOfMemory(limited ? static_cast<std::size_t>(limit.rlim_cur >> 20) : 0));
+         origin + ": " +
+             StepLimits::OutOfMemory(limited ? static_cast<std::size_t>(limit.rlim_cur >> 20) : 0));
   };
   try {
     Send(kStarted, std::string());

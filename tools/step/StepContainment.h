@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ProductStructure.h"
-#include "StepImport.h"
+#include "StepProgress.h"
 
 // Defined in builds with the address or thread sanitizer, which reserve far more address
 // space than they use: such builds set no memory limit on the reader.
@@ -34,6 +34,11 @@
 #endif
 
 struct StepLimits {
+  // Limits beyond these are no limits: a deadline further away would overflow the clock,
+  // and a larger address space is more than any machine has.
+  static constexpr double kLongestSeconds = 1e9;
+  static constexpr std::size_t kLargestMegabytes = std::size_t(1) << 40;
+
   // Wall-clock and processor time of the child, in seconds; above 1e9 (some 30 years), no
   // limit.
   double seconds = 600;
@@ -56,6 +61,13 @@ struct StepLimits {
   // (megabytes). Throws ProductStructureError, quoting an excerpt of the value, for a
   // value that is no positive decimal number (2.5, 1e3; not 0x10, " 5", "inf").
   static StepLimits FromEnvironment();
+
+  // The words of a reading past its limits, for the contained reader and the one in
+  // the caller's process alike. megabytes is the limit met, 0 for none; note is added
+  // inside its parentheses.
+  static std::string OutOfMemory(std::size_t megabytes, const char* note = "");
+  // "600 s (VELTRANE_STEP_TIME_LIMIT sets the limit)".
+  std::string TimeLimit() const;
 };
 
 class StepContainment {

@@ -1,278 +1,67 @@
 #include "StepImport.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <IFSelect_ReturnStatus.hxx>
-#include <Interface_InterfaceModel.hxx>
-#include <STEPCAFControl_Reader.hxx>
-#include <STEPControl_Reader.hxx>
-#include <Standard_Failure.hxx>
-#include <Standard_OutOfMemory.hxx>
-#include <StepBasic_Product.hxx>
-#include <StepBasic_ProductDefinition.hxx>
-#include <StepBasic_ProductDefinitionFormation.hxx>
-#include <StepData_StepModel.hxx>
-#include <TCollection_HAsciiString.hxx>
-#include <TDF_Label.hxx>
-#include <TDF_LabelSequence.hxx>
-#include <TDocStd_Document.hxx>
-#include <TopoDS_Shape.hxx>
-#include <TransferBRep.hxx>
-#include <Transfer_TransientProcess.hxx>
-#include <XCAFApp_Application.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
-#include <XSControl_TransferReader.hxx>
-#include <XSControl_WorkSession.hxx>
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <new>
-#include <sstream>
-#include <string>
+#include <utility>
 
-#include "StepCheckList.h"
 #include "StepContainment.h"
-#include "StepFrame.h"
-#include "StepMessageCapture.h"
-#include "StepProgressIndicator.h"
-#include "StepStructureBuilder.h"
-#include "StepStructureReader.h"
+#include "StepFileBytes.h"
+#include "StepScanner.h"
+#include "StepStructureRules.h"
 
 namespace {
 
-void Report(const StepProgress& progress, double fraction, const char* stage) {
-  if (progress) progress(fraction, stage);
-}
-
-// Open CASCADE's reader settings, unit factors and application are process-wide.
-std::mutex& Serial() {
-  static std::mutex serial;
-  return serial;
-}
-
-// Where the parser reads a file from: the file at origin, or its text held in memory;
-// without the bytes that StepFrame says to skip (a byte-order mark).
-struct Source {
-  std::string origin;
-  const std::string* text = nullptr;
-  std::size_t skip = 0;
-
-  IFSelect_ReturnStatus Parse(XSControl_Reader& reader) const {
-    if (text) {
-      std::istringstream in(text->substr(skip));
-      return reader.ReadStream(origin.c_str(), in);
-    }
-    if (skip == 0) return reader.ReadFile(origin.c_str());
-    std::ifstream in(origin, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(skip));
-    return reader.ReadStream(origin.c_str(), in);
+// The scan, then the rules; the progress of the reading is the share of the bytes read.
+ProductStructure Read(const StepFileBytes& bytes, const std::string& origin,
+                      const StepProgress& progress, const StepLimits& limits) {
+  StepScanner::Options options;
+  double read = 0;
+  if (progress) {
+    progress(0.0, "reading");
+    options.progress = [&progress, &read](double share) {
+      read = std::max(read, share);
+      progress(read, "reading");
+    };
   }
-
-  std::size_t LineOfLongToken() const {
-    if (text) {
-      std::istringstream in(*text);
-      return StepFrame::LineOfLongToken(in);
-    }
-    std::ifstream in(origin, std::ios::binary);
-    return StepFrame::LineOfLongToken(in);
-  }
-};
-
-// The parser's message of why it could not read a file, in one line: without its frame
-// of stars, and, for an exception it caught, without the file, the exception's address
-// and its type.
-std::string ParserMessage(std::string why) {
-  const std::size_t raised = why.find("Exception Raised while reading");
-  if (raised != std::string::npos) {
-    // "... Exception Raised while reading Step File : 'f.stp':\n0x55... : Standard_Failure: why
-    // ..."
-    const std::size_t type = why.find(" : Standard_", why.find('\n', raised));
-    const std::size_t colon = type == std::string::npos ? type : why.find(": ", type + 3);
-    why = colon == std::string::npos ? std::string() : why.substr(colon + 2);
-  }
-  for (const char* frame : {"****", "ERR StepFile :", "..."})
-    for (std::size_t at = why.find(frame); at != std::string::npos; at = why.find(frame))
-      why.erase(at, std::strlen(frame));
-  std::string line;
-  for (char c : why) {
-    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
-    if (blank && (line.empty() || line.back() == ' ')) continue;
-    line += blank ? ' ' : c;
-  }
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
-}
-
-// The parsed model of reader, checked: the reader's own failure, syntax errors, failed
-// checks on the entities of the structure, no product.
-Handle(StepData_StepModel)
-    CheckedModel(IFSelect_ReturnStatus status, XSControl_Reader& reader, const Source& source) {
-  const std::string& origin = source.origin;
-  if (status != IFSelect_RetDone) {
-    const std::string why = StepMessageCapture::Instance().FirstFailure();
-    // The parser turns every exception into a failed status and a message; a failed
-    // allocation may also surface as another failure, or as none.
-    if (why.find("Standard_OutOfMemory") != std::string::npos ||
-        StepContainment::MemoryNearlyExhausted())
-      throw std::bad_alloc();
-    // Its scanner cannot take a token longer than its buffer.
-    if (why.find("input buffer overflow") != std::string::npos) {
-      const std::size_t line = source.LineOfLongToken();
-      throw ProductStructureError::At(
-          origin, (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) +
-                      "a string, comment or other token longer than " +
-                      std::to_string(StepFrame::kLongestToken) +
-                      " bytes, which the STEP parser cannot read");
-    }
-    const std::string message = ParserMessage(why);
-    if (message.compare(0, 17, "Undefined Parsing") == 0)
-      throw ProductStructureError::At(origin, "syntax error: " + message);
-    throw ProductStructureError::At(origin, "the STEP reader could not read the file" +
-                                                (message.empty() ? "" : ": " + message));
-  }
-  const Handle(StepData_StepModel) model = Handle(StepData_StepModel)::DownCast(reader.Model());
-  if (model.IsNull())
-    throw ProductStructureError::At(origin, "the STEP reader could not read the file");
-  StepCheckList::Check(model, origin);
-  return model;
-}
-
-// Reading, checking and building, the parse taking most of the time.
-ProductStructure Read(const Source& source, const StepProgress& progress, bool keepModel) {
-  const std::string& origin = source.origin;
-  std::lock_guard<std::mutex> lock(Serial());
+  if (limits.megabytes > 0 && limits.megabytes < StepLimits::kLargestMegabytes)
+    options.memoryBytes = limits.megabytes << 20;
+  options.memoryMessage = StepLimits::OutOfMemory(options.memoryBytes > 0 ? limits.megabytes : 0);
+  if (limits.seconds <= StepLimits::kLongestSeconds) options.seconds = limits.seconds;
+  options.timeMessage = "the STEP reader did not finish within " + limits.TimeLimit();
   try {
-    StepMessageCapture::Instance().Begin();
-    Report(progress, 0.0, "reading");
-    std::unique_ptr<STEPControl_Reader> owned(new STEPControl_Reader);
-    STEPControl_Reader& reader = *owned;
-    // A program that ends after the reading keeps the model rather than free a million
-    // entities one by one.
-    if (keepModel) static_cast<void>(owned.release());
-    const Handle(StepData_StepModel) model = CheckedModel(source.Parse(reader), reader, source);
-    Report(progress, 0.7, "reading");
-    const StepStructureReader::Progress building = [&progress](double fraction) {
-      Report(progress, 0.7 + 0.3 * fraction, "building");
-    };
-    return StepStructureReader::Read(model, origin, building);
-  } catch (const Standard_OutOfMemory&) {
-    throw std::bad_alloc();
-  } catch (const Standard_Failure& failure) {
-    if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
-    throw ProductStructureError::At(
-        origin, std::string("the STEP reader failed: ") + failure.GetMessageString());
+    StepScanner::Result scanned = StepScanner::Scan(bytes, origin, options);
+    StepStructureRules::Progress building;
+    if (progress)
+      building = [&progress, &read](double fraction) {
+        progress(read + (1.0 - read) * fraction, "building");
+      };
+    return StepStructureRules::Build(std::move(scanned.facts), origin, building);
+  } catch (const std::bad_alloc&) {
+    throw ProductStructureError::At(origin, options.memoryMessage);
   }
-}
-
-// The product of each shape label (by its entry), found through the shape that the
-// transfer made of each product definition. Only the first definition of a label counts.
-std::map<std::string, StepProduct> ProductsByLabel(STEPCAFControl_Reader& reader) {
-  std::map<std::string, StepProduct> products;
-  const Handle(XSControl_WorkSession)& session = reader.ChangeReader().WS();
-  const Handle(Interface_InterfaceModel) model = session->Model();
-  const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
-  const XCAFDoc_DataMapOfShapeLabel& labels = reader.GetShapeLabelMap();
-  for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
-    Handle(StepBasic_ProductDefinition) definition =
-        Handle(StepBasic_ProductDefinition)::DownCast(model->Value(i));
-    if (definition.IsNull() || definition->Formation().IsNull()) continue;
-    Handle(StepBasic_Product) product = definition->Formation()->OfProduct();
-    if (product.IsNull()) continue;
-    TopoDS_Shape shape = TransferBRep::ShapeResult(process, process->Find(definition));
-    TDF_Label label;
-    if (shape.IsNull() || !labels.Find(shape, label)) continue;
-    const auto text = [](const Handle(TCollection_HAsciiString) & t) {
-      return t.IsNull() ? std::string() : std::string(t->ToCString());
-    };
-    StepProduct found{text(product->Id()), text(product->Name())};
-    if (found.name.empty()) found.name = found.id;
-    products.emplace(StepStructureBuilder::EntryOf(label), found);
-  }
-  return products;
-}
-
-// An XCAF reader that transfers the names and the shapes, nothing else.
-void NamesAndShapesOnly(STEPCAFControl_Reader& reader) {
-  reader.SetNameMode(Standard_True);
-  reader.SetColorMode(Standard_False);
-  reader.SetLayerMode(Standard_False);
-  reader.SetPropsMode(Standard_False);
-  reader.SetGDTMode(Standard_False);
-  reader.SetMatMode(Standard_False);
-  reader.SetViewMode(Standard_False);
-}
-
-// An XCAF document, closed when it goes: the application keeps every document it opened
-// until it is closed.
-struct OpenDocument {
-  Handle(TDocStd_Document) handle;
-  OpenDocument() { XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", handle); }
-  ~OpenDocument() { XCAFApp_Application::GetApplication()->Close(handle); }
-  OpenDocument(const OpenDocument&) = delete;
-  OpenDocument& operator=(const OpenDocument&) = delete;
-};
-
-ProductStructure ThroughXcaf(const std::string& path, const StepProgress& caller) {
-  Source source{path};
-  source.skip = StepFrame::Check(path);
-  // The reader's own fractions are rounded: keep what the caller sees from going back.
-  double last = 0.0;
-  StepProgress progress;
-  if (caller) {
-    progress = [&caller, &last](double fraction, const std::string& stage) {
-      last = std::max(last, fraction);
-      caller(last, stage);
-    };
-  }
-  StepMessageCapture::Instance().Begin();
-  Report(progress, 0.0, "reading");
-  STEPCAFControl_Reader reader;
-  NamesAndShapesOnly(reader);
-  const Handle(StepData_StepModel) model =
-      CheckedModel(source.Parse(reader.ChangeReader()), reader.ChangeReader(), source);
-  // Reading the structure first refuses a cycle of usages, on which the transfer would
-  // recurse without end.
-  const ProductStructure entities = StepStructureReader::Read(model, path);
-  Report(progress, 0.3, "reading");
-
-  OpenDocument open;
-  Handle(TDocStd_Document)& document = open.handle;
-  Handle(StepProgressIndicator) indicator =
-      new StepProgressIndicator(progress, "transferring", 0.3, 0.9);
-  if (!reader.Transfer(document, indicator->Start())) {
-    const std::string why = StepMessageCapture::Instance().FirstFailure();
-    throw ProductStructureError::At(
-        path, "no product with a shape could be read" + (why.empty() ? "" : ": " + why));
-  }
-
-  Report(progress, 0.9, "building");
-  TDF_LabelSequence roots;
-  XCAFDoc_DocumentTool::ShapeTool(document->Main())->GetFreeShapes(roots);
-  if (roots.IsEmpty())
-    throw ProductStructureError::At(path, "no product with a shape could be read");
-  ProductStructure structure = StepStructureBuilder(ProductsByLabel(reader)).Build(roots, path);
-  structure.lengthUnit = PSLengthUnit{"mm", 0.001};
-  structure.leftOut = entities.leftOut;
-  Report(progress, 1.0, "building");
-  return structure;
 }
 
 }  // namespace
 
 ProductStructure ImportStep(const std::string& path, const StepProgress& progress) {
-  // The frame and the file's presence are told without starting a reader.
-  StepFrame::Check(path);
+  const StepLimits limits = StepLimits::FromEnvironment();
+  const StepFileBytes bytes = StepFileBytes::Open(path);
+  return Read(bytes, path, progress, limits);
+}
+
+ProductStructure ImportStepText(const std::string& text, const std::string& origin) {
+  return Read(StepFileBytes::Borrow(text), origin, StepProgress(), StepLimits::FromEnvironment());
+}
+
+ProductStructure ImportStepContained(const std::string& path, const StepProgress& progress) {
+  // The file's presence and kind are told without starting a reader; its answer is
+  // bounded by what the file could hold.
+  const StepFileBytes bytes = StepFileBytes::Open(path);
   StepLimits limits = StepLimits::FromEnvironment();
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0)
-    limits.answerBytes = StepLimits::AnswerBound(static_cast<std::uint64_t>(info.st_size));
+  limits.answerBytes = StepLimits::AnswerBound(bytes.Size());
   return StepContainment::Run(path, {StepReaderProgram(), path}, limits, progress);
 }
 
@@ -289,35 +78,4 @@ std::string StepReaderProgram() {
     if (slash != std::string::npos) folder = path.substr(0, slash);
   }
   return folder + "/veltrane-step-reader";
-}
-
-ProductStructure ImportStepInProcess(const std::string& path, const StepProgress& progress,
-                                     bool keepModel) {
-  Source source{path};
-  source.skip = StepFrame::Check(path);
-  return Read(source, progress, keepModel);
-}
-
-ProductStructure ImportStepText(const std::string& text, const std::string& origin) {
-  Source source{origin, &text};
-  source.skip = StepFrame::CheckText(text, origin);
-  return Read(source, StepProgress(), false);
-}
-
-ProductStructure ImportStepThroughXcaf(const std::string& path, const StepProgress& progress) {
-  std::lock_guard<std::mutex> lock(Serial());
-  try {
-    return ThroughXcaf(path, progress);
-  } catch (const Standard_Failure& failure) {
-    throw ProductStructureError::At(
-        path, std::string("the STEP reader failed: ") + failure.GetMessageString());
-  }
-}
-
-// Open CASCADE's presentation-driver table, made when the XCAF application starts, is a
-// process-wide singleton that is never freed. Every program that reads STEP carries this
-// hook, so that a leak-checking build reports the program's leaks and not that one. The
-// sanitizer runtime looks the hook up by name; elsewhere nothing calls it.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-  return "leak:TPrsStd_DriverTable::Get\n";
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "StepContainment.h"
-#include "StepImport.h"
+#include "StepOcctImport.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
