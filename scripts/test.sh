@@ -27,12 +27,13 @@ done
 echo "== fuzz"
 # The JSON reader and the session builder under libFuzzer (clang, address and
 # undefined-behaviour sanitizers, leak checks) for a bounded time, from the seed corpus
-# and the bad-input files; then the STEP import the same way. Any crash, leak or
-# sanitizer report fails the run; the input that caused it is left in build/fuzz/.
+# and the bad-input files; then our own STEP scanner, and the STEP import through Open
+# CASCADE, the same way. Any crash, leak or sanitizer report fails the run; the input that
+# caused it is left in build/fuzz/. The three share the time that two had.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 fuzz_corpus=$(mktemp -d)
-if ! build/fuzz/bin/veltrane_document_fuzzer -max_total_time=60 -dict=tests/fuzz/document.dict \
+if ! build/fuzz/bin/veltrane_document_fuzzer -max_total_time=40 -dict=tests/fuzz/document.dict \
        -artifact_prefix=build/fuzz/ "$fuzz_corpus" tests/fuzz/corpus tests/veltrane/bad \
        >build/fuzz/fuzz.log 2>&1; then
   tail -60 build/fuzz/fuzz.log
@@ -41,14 +42,25 @@ if ! build/fuzz/bin/veltrane_document_fuzzer -max_total_time=60 -dict=tests/fuzz
 fi
 rm -rf "$fuzz_corpus"
 grep -E '^Done [0-9]+ runs' build/fuzz/fuzz.log || true
-# The STEP import (Open CASCADE's parser, the check list, the structure reader) from the
-# small STEP files. Leaks of Open CASCADE's own model on malformed input are suppressed
-# (tests/fuzz/step.lsan says why); the allocator's quarantine is kept small, since every
-# input forks a child that parses it first.
+# Our own STEP scanner and the structure rules, from the small STEP files.
+fuzz_corpus=$(mktemp -d)
+if ! build/fuzz/bin/veltrane_step_scanner_fuzzer -max_total_time=40 -dict=tests/fuzz/step.dict \
+       -artifact_prefix=build/fuzz/scanner- "$fuzz_corpus" tests/step/files tests/veltrane/bad \
+       >build/fuzz/scanner-fuzz.log 2>&1; then
+  tail -60 build/fuzz/scanner-fuzz.log
+  echo "fuzzing the STEP scanner found a fault (log: build/fuzz/scanner-fuzz.log)"
+  exit 1
+fi
+rm -rf "$fuzz_corpus"
+grep -E '^Done [0-9]+ runs' build/fuzz/scanner-fuzz.log || true
+# The STEP import through Open CASCADE (its parser, the check list, the structure reader)
+# from the small STEP files. Leaks of Open CASCADE's own model on malformed input are
+# suppressed (tests/fuzz/step.lsan says why); the allocator's quarantine is kept small,
+# since every input forks a child that parses it first.
 fuzz_corpus=$(mktemp -d)
 if ! ASAN_OPTIONS=quarantine_size_mb=8 \
      LSAN_OPTIONS=suppressions=tests/fuzz/step.lsan:print_suppressions=0 \
-     build/fuzz/bin/veltrane_step_fuzzer -max_total_time=60 -dict=tests/fuzz/step.dict \
+     build/fuzz/bin/veltrane_step_fuzzer -max_total_time=40 -dict=tests/fuzz/step.dict \
        -artifact_prefix=build/fuzz/step- "$fuzz_corpus" tests/step/files tests/veltrane/bad \
        >build/fuzz/step-fuzz.log 2>&1; then
   tail -60 build/fuzz/step-fuzz.log

@@ -1,14 +1,17 @@
-// Fuzz target of the STEP import, from the parse to the document: any input is either
-// refused with ProductStructureError or read into a document that holds together (the
-// session builder takes it) and that the child's encoding hands back unchanged. Anything
-// else (a crash, a sanitizer report, another exception) is a finding.
+// Fuzz target of the STEP import through Open CASCADE's entities (the contained reader,
+// for geometry), from the parse to the document: any input is either refused with
+// ProductStructureError or read into a document that holds together (the session builder
+// takes it) and that the child's encoding hands back unchanged. Anything else (a crash,
+// a sanitizer report, another exception) is a finding.
 //
-// Open CASCADE's parser has faults of its own on some inputs (an oriented edge that is
-// its own edge recurses until the stack is gone). veltrane's reader contains them in a
-// child process; so does this target: the parser first runs alone in a forked child (the
-// fuzzer has one thread), and an input that it cannot parse there ends as it ends for
-// veltrane. Only inputs that it parses are then imported in this process, where the
-// sanitizers and the coverage see the parser, the check list and the structure reader.
+// Our own scanner checks every input's text first, as it does for the contained reader;
+// only what it takes reaches Open CASCADE. Open CASCADE's parser has faults of its own on
+// some inputs (an oriented edge that is its own edge recurses until the stack is gone).
+// veltrane's reader contains them in a child process; so does this target: the parser
+// first runs alone in a forked child (the fuzzer has one thread), and an input that it
+// cannot parse there ends as it ends for veltrane. Only inputs that it parses are then
+// imported in this process, where the sanitizers and the coverage see the parser, the
+// check list and the structure reader.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,9 +27,10 @@
 
 #include "KORPSSession.h"
 #include "PSSessionBuilder.h"
-#include "StepFrame.h"
-#include "StepImport.h"
+#include "StepFileBytes.h"
 #include "StepMessageCapture.h"
+#include "StepOcctImport.h"
+#include "StepScanner.h"
 #include "StepStructureCodec.h"
 
 namespace {
@@ -59,14 +63,14 @@ bool ParsesInChild(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    StepFrame::CheckText(text, "input");
+    StepScanner::CheckText(StepFileBytes::Borrow(text), "input");
   } catch (const ProductStructureError&) {
     return 0;
   }
   if (!ParsesInChild(text)) return 0;
   ProductStructure structure;
   try {
-    structure = ImportStepText(text, "input");
+    structure = ImportStepEntitiesText(text, "input");
   } catch (const ProductStructureError&) {
     return 0;
   }
