@@ -681,27 +681,60 @@ TEST_F(StepFilesTest, WhatTheParserCannotTakeIsToldClearly) {
   std::string crlf = inch;
   for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2))
     crlf.replace(at, 1, "\r\n");
-  // The parser takes a second for a token near its longest: those are read once, from
-  // memory.
+  // What a header lacks is read, with one note; Open CASCADE's own reading (that of the
+  // contained reader) reads such a file too, with the same note.
+  const std::string headerLacks = "the header lacks ";
+  const std::string fileName = "FILE_NAME('inch.stp','2026-01-01T00:00:00',(''),(''),'','','');\n";
+  const std::string fileDescription = "FILE_DESCRIPTION(('an assembly in inch'),'2;1');\n";
+  // Open CASCADE's parser takes a second for a token near its longest: those are read by
+  // our scanner alone, once, from memory.
   const struct {
     const char* name;
     std::string text;
+    std::vector<std::string> leftOut;
     bool fromFileToo = true;
   } read[] = {
-      {"a byte-order mark", bom + inch},
-      {"a byte-order mark, blanks and lines ending in CR LF", bom + "\n  " + crlf},
-      {"NUL padding after the end", inch + std::string(100000, '\0')},
-      {"comments after the end", inch + std::string(padded, sizeof padded - 1)},
+      {"a byte-order mark", bom + inch, {}},
+      {"a byte-order mark, blanks and lines ending in CR LF", bom + "\n  " + crlf, {}},
+      {"NUL padding after the end", inch + std::string(100000, '\0'), {}},
+      {"comments after the end", inch + std::string(padded, sizeof padded - 1), {}},
+      {"a DOS end-of-file byte after the end", inch + "\x1A", {}},
+      {"NUL padding and a DOS end-of-file byte", inch + std::string(1000, '\0') + "\x1A", {}},
+      {"a first line in lower case", "iso-10303-21;" + inch.substr(13), {}},
+      {"a FILE_NAME of five parameters",
+       replaced(fileName, "FILE_NAME('inch.stp','2026-01-01T00:00:00',(''),(''),'');\n"),
+       {headerLacks + "a FILE_NAME of 7 parameters (it has 5); the file is read without it"}},
+      {"a FILE_DESCRIPTION of one parameter",
+       replaced(fileDescription, "FILE_DESCRIPTION('an assembly in inch');\n"),
+       {headerLacks +
+        "a FILE_DESCRIPTION of 2 parameters (it has 1); the file is read without it"}},
+      {"a FILE_NAME of numbers",
+       replaced(fileName, "FILE_NAME(1,2,3,4,5,6,7);\n"),
+       {headerLacks +
+        "a FILE_NAME whose name (parameter 1) is a string; the file is read without it"}},
+      {"a FILE_NAME whose author is no list",
+       replaced(fileName, "FILE_NAME('','','',(''),'','','');\n"),
+       {headerLacks + "a FILE_NAME whose author (parameter 3) is a list of strings; the file is "
+                      "read without it"}},
+      {"neither FILE_DESCRIPTION nor FILE_NAME",
+       replaced(fileDescription + fileName, ""),
+       {headerLacks + "FILE_DESCRIPTION and FILE_NAME; the file is read without them"}},
       {"the longest string the parser takes",
-       replaced("'Bench'", "'" + std::string(StepFrame::kLongestToken - 2, 'B') + "'"), false},
+       replaced("'Bench'", "'" + std::string(StepFrame::kLongestToken - 2, 'B') + "'"),
+       {},
+       false},
   };
   for (const auto& c : read) {
     SCOPED_TRACE(c.name);
     std::vector<ProductStructure> docs{ImportStepText(c.text, "read.stp")};
-    if (c.fromFileToo) docs.push_back(ImportStep(Write("read.stp", c.text).string()));
+    if (c.fromFileToo) {
+      docs.push_back(ImportStep(Write("read.stp", c.text).string()));
+      docs.push_back(ImportStepEntitiesText(c.text, "read.stp"));
+    }
     for (const ProductStructure& doc : docs) {
       EXPECT_EQ(doc.instances.size(), 3u);
       EXPECT_EQ(doc.lengthUnit.name, "inch");
+      EXPECT_EQ(doc.leftOut, c.leftOut);
     }
   }
 
@@ -714,6 +747,10 @@ TEST_F(StepFilesTest, WhatTheParserCannotTakeIsToldClearly) {
       "read";
   const std::string unclosed =
       replaced("ENDSEC;\nEND-ISO", "#89=CARTESIAN_POINT('',(0.0,\nENDSEC;\nEND-ISO");
+  const auto bigEntity = [](const char* number) {
+    return std::string(": the entity number #") + number +
+           " is too large: entity numbers must be below 2147483648 (2^31)";
+  };
   const struct {
     const char* name;
     std::string text;
@@ -730,22 +767,36 @@ TEST_F(StepFilesTest, WhatTheParserCannotTakeIsToldClearly) {
       {"an entity left open at the end of the data", unclosed,
        "syntax error: line " + lineOf(unclosed, "ENDSEC;\nEND-ISO") +
            ": unexpected \";\" inside the parameters of #89"},
+      // Open CASCADE's parser crashes on entity numbers from 2^31 on and wraps those from
+      // 2^32 on: they are refused before it parses anything, naming the line.
+      {"an entity number of 2^31", replaced("#58=", "#2147483648="),
+       "line " + lineOf(inch, "#58=") + bigEntity("2147483648")},
+      {"an entity number of 2^32", replaced("#58=", "#4294967296="),
+       "line " + lineOf(inch, "#58=") + bigEntity("4294967296")},
+      {"a reference to 2^32",
+       replaced("#61=AXIS2_PLACEMENT_3D('',#58,", "#61=AXIS2_PLACEMENT_3D('',#4294967354,"),
+       "line " + lineOf(inch, "#61=") + bigEntity("4294967354")},
   };
+  // From memory, from the file, and in the contained reader (which the scanner's checks
+  // of the text protect as well).
+  enum class Way { Memory, File, Contained };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
     const fs::path file = Write("refused.stp", c.text);
-    for (const bool inMemory : {true, false}) {
-      if (!inMemory && !c.fromFileToo) continue;
+    for (const Way way : {Way::Memory, Way::File, Way::Contained}) {
+      if (way != Way::Memory && !c.fromFileToo) continue;
       std::string what = "no error";
       try {
-        if (inMemory)
+        if (way == Way::Memory)
           ImportStepText(c.text, file.string());
-        else
+        else if (way == Way::File)
           ImportStep(file.string());
+        else
+          ImportStepContained(file.string());
       } catch (const ProductStructureError& e) {
         what = e.what();
       }
-      EXPECT_EQ(what, file.string() + ": " + c.message) << (inMemory ? "in memory" : "file");
+      EXPECT_EQ(what, file.string() + ": " + c.message) << static_cast<int>(way);
     }
   }
 }

@@ -191,11 +191,8 @@ TEST(StepScanner, TokensNumbersAndNestingAreBounded) {
     std::string refused;  // after "t.stp: line N", or after "t.stp: " with no at; empty: read
     std::string at;       // what the line is found by
   } cases[] = {
+      // Entity numbers of 2^31 and 2^32 are refused in StepImportTest's hostile tables.
       {"the largest entity number", Added("#2147483647=LINE('',#31,#33);\n"), "", ""},
-      {"an entity number of 2^31", Added("#2147483648=LINE('',#31,#33);\n"),
-       ": the entity number #2147483648" + bigEntity, "#2147483648="},
-      {"an entity number of 2^32", Added("#4294967296=LINE('',#31,#33);\n"),
-       ": the entity number #4294967296" + bigEntity, "#4294967296="},
       {"an entity number of 2^64", Added("#18446744073709551616=LINE('',#31,#33);\n"),
        ": the entity number #18446744073709551616" + bigEntity, "#18446744073709551616="},
       {"a reference to 2^31 in a skipped instance",

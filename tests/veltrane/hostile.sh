@@ -335,6 +335,20 @@ if "$veltrane" stat -f "$step_fixture" >/dev/null 2>&1; then
   wait "$feeder" 2>/dev/null
 fi
 
+# A STEP file padded with 64 GiB of NUL bytes after its end, as a sparse file (the
+# padding takes no room on disk): the padding is skipped, not read, so the file reads at
+# once; a byte after it is still text after the end. (Read byte by byte, such padding
+# took the command minutes.)
+inch_fixture=$source_dir/tests/step/files/inch.stp
+if "$veltrane" stat -f "$inch_fixture" >/dev/null 2>&1; then
+  cp "$inch_fixture" padded.stp
+  truncate -s +64G padded.stp
+  run step-padding 0 "references" "$veltrane" stat -f padded.stp
+  printf 'x' >>padded.stp
+  run step-padding-then-text 2 "text after the end of the STEP file" "$veltrane" stat -f padded.stp
+  rm -f padded.stp
+fi
+
 # --- Writing ---------------------------------------------------------------------------
 # An empty name (an unset variable in `-f "$FILE"`) names no file: it is refused before
 # anything is read, not taken for the sample, and the file to write stays as it was.
