@@ -898,6 +898,86 @@ TEST_F(StepFilesTest, OurScannerReadsWhatOpenCascadeReads) {
   }
 }
 
+// What the structure reaches and cannot take is refused by our scanner in the words of
+// Open CASCADE's check list, for the same entity: one parameter at a time made a
+// reference of the wrong type, a reference left out, a parameter of another kind, a
+// parameter too many.
+TEST_F(StepFilesTest, OurScannerRefusesWhatOpenCascadeRefuses) {
+  const std::string inch = ReadAll(kFiles / "inch.stp");
+  const std::string usage = "#62=NEXT_ASSEMBLY_USAGE_OCCURRENCE('leg-1','front leg','',#7,#25,$);";
+  const std::string relationship =
+      "#64=(REPRESENTATION_RELATIONSHIP('','',#36,#21)REPRESENTATION_RELATIONSHIP_WITH_"
+      "TRANSFORMATION(#63)SHAPE_REPRESENTATION_RELATIONSHIP());";
+  const struct {
+    const char* name;
+    std::string from, to;
+  } cases[] = {
+      {"a usage of a product", usage,
+       "#62=NEXT_ASSEMBLY_USAGE_OCCURRENCE('leg-1','front leg','',#7,#23,$);"},
+      {"a usage by a product", usage,
+       "#62=NEXT_ASSEMBLY_USAGE_OCCURRENCE('leg-1','front leg','',#5,#25,$);"},
+      {"a usage of nothing", usage,
+       "#62=NEXT_ASSEMBLY_USAGE_OCCURRENCE('leg-1','front leg','',#7,$,$);"},
+      {"a usage of a string", usage,
+       "#62=NEXT_ASSEMBLY_USAGE_OCCURRENCE('leg-1','front leg','',#7,'x',$);"},
+      {"a usage whose id is a number", usage,
+       "#62=NEXT_ASSEMBLY_USAGE_OCCURRENCE(1,'front leg','',#7,#25,$);"},
+      {"a usage of five parameters", usage,
+       "#62=NEXT_ASSEMBLY_USAGE_OCCURRENCE('leg-1','front leg','',#7,#25);"},
+      {"a formation of a definition", "#6=PRODUCT_DEFINITION_FORMATION('','',#5);",
+       "#6=PRODUCT_DEFINITION_FORMATION('','',#7);"},
+      {"a definition of no formation", "#7=PRODUCT_DEFINITION('design','',#6,#4);",
+       "#7=PRODUCT_DEFINITION('design','',$,#4);"},
+      {"a product whose name is a number", "#5=PRODUCT('bench','Bench','',(#3));",
+       "#5=PRODUCT('bench',5,'',(#3));"},
+      {"a product of no list of contexts", "#5=PRODUCT('bench','Bench','',(#3));",
+       "#5=PRODUCT('bench','Bench','',#3);"},
+      {"a product definition shape of a point", "#8=PRODUCT_DEFINITION_SHAPE('','',#7);",
+       "#8=PRODUCT_DEFINITION_SHAPE('','',#9);"},
+      {"a shape of a point", "#22=SHAPE_DEFINITION_REPRESENTATION(#8,#21);",
+       "#22=SHAPE_DEFINITION_REPRESENTATION(#8,#9);"},
+      {"a shape of nothing", "#22=SHAPE_DEFINITION_REPRESENTATION(#8,#21);",
+       "#22=SHAPE_DEFINITION_REPRESENTATION(#8,$);"},
+      {"a representation with a product among its items", "#21=SHAPE_REPRESENTATION('',(#12),#20);",
+       "#21=SHAPE_REPRESENTATION('',(#12,#5),#20);"},
+      {"a representation of no list", "#21=SHAPE_REPRESENTATION('',(#12),#20);",
+       "#21=SHAPE_REPRESENTATION('',#12,#20);"},
+      {"a representation in a product's context", "#21=SHAPE_REPRESENTATION('',(#12),#20);",
+       "#21=SHAPE_REPRESENTATION('',(#12),#3);"},
+      {"an axis placement at a direction", "#61=AXIS2_PLACEMENT_3D('',#58,#59,#60);",
+       "#61=AXIS2_PLACEMENT_3D('',#59,#59,#60);"},
+      {"an axis placement along a point", "#61=AXIS2_PLACEMENT_3D('',#58,#59,#60);",
+       "#61=AXIS2_PLACEMENT_3D('',#58,#58,#60);"},
+      {"an axis placement of three parameters", "#61=AXIS2_PLACEMENT_3D('',#58,#59,#60);",
+       "#61=AXIS2_PLACEMENT_3D('',#58,#59);"},
+      {"a point of a reference", "#58=CARTESIAN_POINT('',(1.0,2.0,0.0));",
+       "#58=CARTESIAN_POINT('',(1.0,2.0,#3));"},
+      {"a transformation of a product", "#63=ITEM_DEFINED_TRANSFORMATION('','',#30,#61);",
+       "#63=ITEM_DEFINED_TRANSFORMATION('','',#30,#5);"},
+      {"a relationship to a product", relationship,
+       "#64=(REPRESENTATION_RELATIONSHIP('','',#36,#5)REPRESENTATION_RELATIONSHIP_WITH_"
+       "TRANSFORMATION(#63)SHAPE_REPRESENTATION_RELATIONSHIP());"},
+      {"a relationship by a product", relationship,
+       "#64=(REPRESENTATION_RELATIONSHIP('','',#36,#21)REPRESENTATION_RELATIONSHIP_WITH_"
+       "TRANSFORMATION(#5)SHAPE_REPRESENTATION_RELATIONSHIP());"},
+      {"a placement of a product", "#66=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#64,#65);",
+       "#66=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#5,#65);"},
+      {"a placement of nothing", "#66=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#64,#65);",
+       "#66=CONTEXT_DEPENDENT_SHAPE_REPRESENTATION(#64,$);"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = inch;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    const Answer scanned = AnswerOf([&] { return ImportStepText(text, "t.stp"); });
+    const Answer entities = AnswerOf([&] { return ImportStepEntitiesText(text, "t.stp"); });
+    EXPECT_NE(entities.error, "") << "Open CASCADE's reading refuses each of these";
+    EXPECT_EQ(scanned.error, entities.error);
+  }
+}
+
 // The files of tests/step/files, each made to show one case.
 class StepFixturesTest : public ::testing::Test {
  protected:

@@ -122,7 +122,8 @@ struct StepFacts {
   // A property definition (PRODUCT_DEFINITION_SHAPE and its kind): of a product, of a
   // usage (usage is then its index, or kNone for a relationship that is no usage read
   // here), or of something else. of names what it is of, for messages ("#25
-  // (PRODUCT_DEFINITION)"); empty when it names nothing.
+  // (PRODUCT_DEFINITION)"); empty when it names nothing, and left empty for a definition
+  // of a usage, which no message names.
   struct Definition {
     enum class Of : std::uint8_t { Nothing, Product, Relationship, Other };
     std::int64_t number = 0;

@@ -42,6 +42,27 @@ bool IsNumber(const Value& value) {
   return value.kind == Kind::Real || value.kind == Kind::Integer;
 }
 
+// The parts of nearly every complex relationship of representations, as Open CASCADE
+// names the type they make.
+constexpr const char* kUsualParts[] = {"REPRESENTATION_RELATIONSHIP",
+                                       "REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION",
+                                       "SHAPE_REPRESENTATION_RELATIONSHIP"};
+constexpr char kUsualRelationship[] =
+    "(REPRESENTATION_RELATIONSHIP,REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION,"
+    "SHAPE_REPRESENTATION_RELATIONSHIP)";
+
+// Whether a complex instance (values[0] the list of its parts) is made of the usual parts.
+bool IsUsualRelationship(const Value* values) {
+  if (values->count != 3) return false;
+  const Value* part = values + 1;
+  for (const char* name : kUsualParts) {
+    if (part->length != std::strlen(name) || std::strncmp(part->text, name, part->length) != 0)
+      return false;
+    part += part->size;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The parameters of one instance (or one part of a complex one) as Keep reads them: each
@@ -49,11 +70,9 @@ bool IsNumber(const Value& value) {
 // is not of the kind wanted, in Open CASCADE's words.
 class StepRecords::Parameters {
  public:
-  // label names the instance in messages: its number and type, or the type of a complex
-  // instance (then complexLabel).
-  Parameters(StepRecords& records, Record& record, const Value* list,
-             const std::string* complexLabel = nullptr)
-      : _records(records), _record(record), _complexLabel(complexLabel), _count(list->count) {
+  // Messages name the instance by StepRecords::Label.
+  Parameters(StepRecords& records, Record& record, const Value* list)
+      : _records(records), _record(record), _count(list->count) {
     const Value* child = list + 1;
     for (std::uint32_t i = 0; i < list->count && i < kKept; ++i) {
       _values[i] = child;
@@ -149,20 +168,26 @@ class StepRecords::Parameters {
   }
   void Fail(const std::string& what) {
     if (_record.failed) return;
-    const std::string label = _complexLabel ? *_complexLabel
-                                            : "#" + std::to_string(_record.number) + " (" +
-                                                  StepSchema::Of(_record.code).name + ")";
-    _records.Fail(_record, label + ": " + what);
+    _records.Fail(_record, StepRecords::Label(_record) + ": " + what);
   }
 
   // The parameters of the types read here are few: more are counted, not kept.
   static constexpr std::size_t kKept = 12;
   StepRecords& _records;
   Record& _record;
-  const std::string* _complexLabel;
   std::size_t _count;
   const Value* _values[kKept] = {};
 };
+
+std::string StepRecords::Label(const Record& record) {
+  if (StepSchema::CategoryOf(record.code) == Category::RepRelationship) {
+    const Relationship& relationship = static_cast<const Relationship&>(record);
+    if (relationship.usual)
+      return "#" + std::to_string(record.number) + " (" + kUsualRelationship + ")";
+    if (!relationship.type.empty()) return relationship.type;
+  }
+  return "#" + std::to_string(record.number) + " (" + StepSchema::Of(record.code).name + ")";
+}
 
 std::uint32_t StepRecords::Find(std::uint32_t number) const {
   if (!_hashed) return number < _byNumber.size() ? _byNumber[number] : kMissing;
@@ -338,9 +363,13 @@ void StepRecords::Keep(std::uint8_t code, std::uint32_t number, std::uint64_t of
     case Category::RepRelationship: {
       Relationship& r = Add(_relationships, code, number, offset);
       const bool complex = code == StepSchema::kComplexRelationship;
-      if (complex) r.type = complexLabel();
+      // Most complex relationships are of the same three parts, named without a copy.
+      if (complex) {
+        r.usual = IsUsualRelationship(values);
+        if (!r.usual) r.type = complexLabel();
+      }
       const Value* base = complex ? part("REPRESENTATION_RELATIONSHIP") : values;
-      Parameters p(*this, r, base, complex ? &r.type : nullptr);
+      Parameters p(*this, r, base);
       if (!p.CountIs(complex ? 4 : type.parameters,
                      complex ? "representation_relationship" : type.countName))
         break;
@@ -351,7 +380,7 @@ void StepRecords::Keep(std::uint8_t code, std::uint32_t number, std::uint64_t of
       const Value* with =
           complex ? part("REPRESENTATION_RELATIONSHIP_WITH_TRANSFORMATION") : nullptr;
       if (with) {
-        Parameters q(*this, r, with, &r.type);
+        Parameters q(*this, r, with);
         r.withTransformation = true;
         if (q.CountIs(1, "representation_relationship_with_transformation"))
           r.transformation = q.Reference(1, "transformation_operator", false, true);
@@ -630,13 +659,7 @@ class StepRecords::Making {
   void Touch(const Record& record) {
     if (record.failed) Failure(record, _r._failures.at(record.number));
   }
-  std::string Label(const Record& record) const {
-    const Relationship* relationship = nullptr;
-    if (StepSchema::CategoryOf(record.code) == Category::RepRelationship)
-      relationship = static_cast<const Relationship*>(&record);
-    if (relationship && !relationship->type.empty()) return relationship->type;
-    return "#" + std::to_string(record.number) + " (" + StepSchema::Of(record.code).name + ")";
-  }
+  static std::string Label(const Record& record) { return StepRecords::Label(record); }
   // "#25 (PRODUCT_DEFINITION)", or "#25" for an entity of a type not read here.
   static std::string LabelOf(Ref number, std::uint8_t code) {
     const char* name = StepSchema::Of(code).name;
@@ -750,12 +773,12 @@ class StepRecords::Making {
   }
 
   void AddUsage(std::size_t i) {
-    const Usage& usage = _r._usages[i];
+    Usage& usage = _r._usages[i];
     Touch(usage);
     StepFacts::Usage fact;
     fact.number = usage.number;
-    fact.stepId = usage.id;
-    fact.name = usage.name;
+    fact.stepId = std::move(usage.id);
+    fact.name = std::move(usage.name);
     fact.father =
         UsedProduct(usage, 4, "product_definition_relationship.relating_product_definition",
                     usage.relating, fact.otherFile);
@@ -805,7 +828,8 @@ class StepRecords::Making {
       default:  // nothing, or another file's product definition, which is not read
         break;
     }
-    if (fact.kind != StepFacts::Definition::Of::Nothing)
+    const bool ofUsage = fact.kind == StepFacts::Definition::Of::Relationship && fact.index != kNone;
+    if (fact.kind != StepFacts::Definition::Of::Nothing && !ofUsage)
       fact.of = LabelOf(of.number, _index.CodeOf(of.number));
     _shapeOf[i] = _facts.definitions.size();
     _facts.definitions.push_back(std::move(fact));
@@ -821,7 +845,7 @@ class StepRecords::Making {
     fact.one = RepresentationOf(relationship, 3, "rep_1", relationship.one);
     fact.two = RepresentationOf(relationship, 4, "rep_2", relationship.two);
     fact.withTransformation = relationship.withTransformation;
-    const std::size_t k = relationship.type.empty() ? 5 : 1;
+    const std::size_t k = relationship.code == StepSchema::kComplexRelationship ? 1 : 5;
     const Target transformation =
         Resolve(relationship, k, "transformation_operator", relationship.transformation,
                 {Category::Transformation, Category::Operator}, true);

@@ -104,8 +104,10 @@ class StepRecords {
   };
   struct Relationship : Record {
     bool withTransformation = false;
+    // Of a complex instance: whether it is of the usual parts, or else its label.
+    bool usual = false;
     Ref one = kNoRef, two = kNoRef, transformation = kNoRef;
-    std::string type;  // of a complex instance, as messages name it
+    std::string type;
   };
   struct Transformation : Record {
     Ref one = kNoRef, two = kNoRef;
@@ -165,6 +167,10 @@ class StepRecords {
 
   class Parameters;
   class Making;
+
+  // "#42 (PRODUCT)": a record as messages name it; a complex one, as Open CASCADE names
+  // its type ("#64 ((REPRESENTATION_RELATIONSHIP,...))").
+  static std::string Label(const Record& record);
 
   // The index of number's record in the vector of its category; kMissing for none.
   std::uint32_t Find(std::uint32_t number) const;
