@@ -11,6 +11,7 @@ namespace {
 std::atomic<std::int64_t> g_allocations{0};
 std::atomic<std::int64_t> g_liveBlocks{0};
 std::atomic<std::int64_t> g_bytes{0};
+std::atomic<std::int64_t> g_peak{0};
 
 // The heap's own size of a block: its usable size and the header word before it.
 std::int64_t BlockBytes(void* block) noexcept {
@@ -26,7 +27,11 @@ void* Allocate(std::size_t size, std::size_t alignment = 0) {
   if (!block) throw std::bad_alloc();
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
-  g_bytes.fetch_add(BlockBytes(block), std::memory_order_relaxed);
+  const std::int64_t bytes =
+      g_bytes.fetch_add(BlockBytes(block), std::memory_order_relaxed) + BlockBytes(block);
+  std::int64_t peak = g_peak.load(std::memory_order_relaxed);
+  while (bytes > peak && !g_peak.compare_exchange_weak(peak, bytes, std::memory_order_relaxed)) {
+  }
   return block;
 }
 
@@ -42,6 +47,12 @@ void Free(void* block) noexcept {
 HeapCount HeapCount::Now() noexcept {
   return {g_allocations.load(std::memory_order_relaxed),
           g_liveBlocks.load(std::memory_order_relaxed), g_bytes.load(std::memory_order_relaxed)};
+}
+
+std::int64_t HeapCount::Peak() noexcept { return g_peak.load(std::memory_order_relaxed); }
+
+void HeapCount::StartPeak() noexcept {
+  g_peak.store(g_bytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
 }
 
 // The replaced allocation functions, the aligned ones included (the host's arenas take

@@ -19,6 +19,10 @@ struct HeapCount {
   std::int64_t bytes = 0;        // heap bytes of the live blocks
 
   static HeapCount Now() noexcept;
+  // The most heap bytes live at once since the last call of StartPeak (or since the
+  // process started).
+  static std::int64_t Peak() noexcept;
+  static void StartPeak() noexcept;
   HeapCount operator-(const HeapCount& earlier) const noexcept {
     return {allocations - earlier.allocations, liveBlocks - earlier.liveBlocks,
             bytes - earlier.bytes};

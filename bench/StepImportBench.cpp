@@ -8,9 +8,13 @@
 // - XcafReadAndWalk: STEPCAFControl_Reader reads and transfers the file into an XCAF
 //   document, then a walk of the assembly from its free shapes counts the components
 //   and the distinct shapes they refer to.
-// - EntityParse: STEPControl_Reader::ReadFile alone, the parse that both start with.
+// - EntityParse: STEPControl_Reader::ReadFile alone, the parse that Open CASCADE's
+//   readings start with.
+// - Scan: the reading that veltrane refs does before its session, in this process: our
+//   own scanner and the structure rules (ImportStep); its bytes per second, and the heap
+//   it held at its peak against the heap of the document it made.
 //
-// The run fails when one of them does, so that its smoke test keeps all three working.
+// The run fails when one of them does, so that its smoke test keeps all four working.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -30,11 +34,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "HeapCount.h"
+#include "StepImport.h"
 #include "StepMessageCapture.h"
 
 extern char** environ;
@@ -116,6 +124,30 @@ void EntityParse(benchmark::State& state) {
   }
 }
 
+void Scan(benchmark::State& state) {
+  std::int64_t document = 0, peak = 0, bytes = 0;
+  for (auto _ : state) {
+    const HeapCount before = HeapCount::Now();
+    HeapCount::StartPeak();
+    try {
+      const ProductStructure structure = ImportStep(File());
+      document = (HeapCount::Now() - before).bytes;
+      peak = HeapCount::Peak() - before.bytes;
+      state.counters["instances"] = static_cast<double>(structure.instances.size());
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
+    std::ifstream in(File(), std::ios::binary | std::ios::ate);
+    bytes = static_cast<std::int64_t>(in.tellg());
+  }
+  state.SetBytesProcessed(bytes * static_cast<std::int64_t>(state.iterations()));
+  state.counters["document_MB"] = static_cast<double>(document) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_document"] =
+      document > 0 ? static_cast<double>(peak) / static_cast<double>(document) : 0;
+}
+
 // Keeps the real time of each benchmark's runs, to print their ratio at the end.
 class Reporter : public benchmark::ConsoleReporter {
  public:
@@ -142,6 +174,7 @@ double Best(const std::vector<double>& times) {
 BENCHMARK(VeltraneRefs)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(XcafReadAndWalk)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(EntityParse)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(Scan)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -160,9 +193,16 @@ int main(int argc, char** argv) {
   const double refs = Best(reporter.seconds["VeltraneRefs/iterations:1/real_time"]);
   const double xcaf = Best(reporter.seconds["XcafReadAndWalk/iterations:1/real_time"]);
   const double parse = Best(reporter.seconds["EntityParse/iterations:1/real_time"]);
+  const double scan = Best(reporter.seconds["Scan/iterations:1/real_time"]);
   if (refs > 0 && xcaf > 0) {
     std::printf("veltrane refs / XCAF read and walk: %.3f\n", refs / xcaf);
     if (parse > 0) std::printf("entity parse alone / XCAF read and walk: %.3f\n", parse / xcaf);
+  }
+  if (refs > 0 && parse > 0)
+    std::printf("veltrane refs / entity parse alone: %.3f\n", refs / parse);
+  if (scan > 0) {
+    std::ifstream in(File(), std::ios::binary | std::ios::ate);
+    std::printf("scan and rules: %.2f GB/s\n", static_cast<double>(in.tellg()) / scan / 1e9);
   }
   benchmark::Shutdown();
   return reporter.failed ? 1 : 0;

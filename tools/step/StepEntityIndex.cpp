@@ -42,11 +42,15 @@ void StepEntityIndex::Set(std::uint32_t number, std::uint8_t byte) {
 // Widens the array towards number, as far as the count of instances allows, and moves
 // there the numbers of the hash table that it now covers.
 void StepEntityIndex::Grow(std::uint32_t number) {
+  // The array at least doubles, so that it grows a bounded number of times however the
+  // numbers come: one that would take a smaller step goes to the hash table.
   const std::size_t limit = std::min<std::size_t>(DenseLimit(), std::size_t(kLargestNumber) + 1);
-  if (number >= limit) return;
-  std::size_t size = std::max<std::size_t>(_dense.size(), 1024);
+  std::size_t size = std::max<std::size_t>(2 * _dense.size(), 1024);
   while (size <= number) size *= 2;
-  size = std::min(size, limit);
+  if (size > limit) {
+    if (number >= limit || limit < 2 * _dense.size()) return;
+    size = limit;
+  }
   _dense.resize(size, 0);
   if (_sparse.Size() == 0) return;
   StepNumberMap sparse;
