@@ -1,5 +1,6 @@
 #include "StepFileBytes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -77,6 +78,18 @@ StepFileBytes StepFileBytes::Open(const std::string& path) {
   return bytes;
 }
 
+void StepFileBytes::Prefetch(std::size_t offset, std::size_t length) const {
+#if defined(MADV_POPULATE_READ)
+  if (!_mapped || offset >= _size) return;
+  const std::size_t start = offset / PageSize() * PageSize();
+  const std::size_t end = std::min(_size, offset + length);
+  ::madvise(const_cast<char*>(_data) + start, end - start, MADV_POPULATE_READ);
+#else
+  static_cast<void>(offset);
+  static_cast<void>(length);
+#endif
+}
+
 void StepFileBytes::Release(std::size_t offset) const {
   if (!_mapped) return;
   const std::size_t pages = std::min(offset, _size) / PageSize() * PageSize();
@@ -122,6 +135,7 @@ StepFileBytes StepFileBytes::Open(const std::string& path) {
   return bytes;
 }
 
+void StepFileBytes::Prefetch(std::size_t, std::size_t) const {}
 void StepFileBytes::Release(std::size_t) const {}
 std::size_t StepFileBytes::NextData(std::size_t from) const { return from < _size ? from : _size; }
 std::size_t StepFileBytes::NextHole(std::size_t) const { return _size; }

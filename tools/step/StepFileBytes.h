@@ -27,6 +27,9 @@ class StepFileBytes {
   const char* Data() const { return _data; }
   std::size_t Size() const { return _size; }
 
+  // Asks the system to map the bytes of [offset, offset + length) at once, ahead of the
+  // scan, rather than a page at a time as the scan reaches them (where it can).
+  void Prefetch(std::size_t offset, std::size_t length) const;
   // Lets the system take back the memory of the bytes before offset (a mapped file's
   // pages, which it reads again from the file should they be needed).
   void Release(std::size_t offset) const;

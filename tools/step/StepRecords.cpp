@@ -606,13 +606,33 @@ class StepRecords::Making {
     _unitOf.assign(_r._units.size(), kNone);
   }
 
+  // The facts of each kind are made once, in an order in which the records of a kind
+  // are let go as soon as no fact is left to make of them: what the reading holds at its
+  // peak is then little more than the facts.
   StepFacts Run(const std::string& origin) {
+    _facts.products.reserve(_r._definitions.size());
+    _facts.usages.reserve(_r._usages.size());
+    _facts.axes.reserve(_r._axes.size());
+    _facts.operators.reserve(_r._operators.size());
+    _facts.relationships.reserve(_r._relationships.size());
+    _facts.definitions.reserve(_r._shapes.size());
+    _facts.shapeDefinitions.reserve(_r._shapeDefinitions.size());
+    _facts.placements.reserve(_r._placements.size());
     for (std::size_t i = 0; i < _r._definitions.size(); ++i) AddProduct(i);
     AddExternalFiles();
     for (std::size_t i = 0; i < _r._usages.size(); ++i) AddUsage(i);
+    Free(_r._usages);
+    // Every axis placement and operator that the scan kept (it kept them where the
+    // structure refers to them): then their points and directions are done with.
+    for (std::uint32_t i = 0; i < _r._axes.size(); ++i) AxisOf(i);
+    for (std::uint32_t i = 0; i < _r._operators.size(); ++i) OperatorOf(i);
+    Free(_r._points);
+    Free(_r._directions);
     // Every relationship of representations, in the file's order: the plain ones tie the
     // shapes of a product together.
     for (std::size_t i = 0; i < _r._relationships.size(); ++i) RelationshipOf(i);
+    Free(_r._relationships);
+    Free(_r._transformations);
     for (std::size_t i = 0; i < _r._shapes.size(); ++i)
       if (StepSchema::CategoryOf(_r._shapes[i].code) == Category::Shape) ShapeOf(i);
     for (const ShapeDefinition& sdr : _r._shapeDefinitions) {
@@ -642,6 +662,13 @@ class StepRecords::Making {
  private:
   static constexpr std::size_t kNone = StepFacts::kNone;
   using Item = StepFacts::Item;
+
+  // Lets the records of a kind go, once every fact of them is made (the facts are found
+  // again through the indexes by record, not through the records).
+  template <typename R>
+  static void Free(std::vector<R>& records) {
+    std::vector<R>().swap(records);
+  }
 
   struct Target {
     Category category = Category::None;
@@ -828,7 +855,8 @@ class StepRecords::Making {
       default:  // nothing, or another file's product definition, which is not read
         break;
     }
-    const bool ofUsage = fact.kind == StepFacts::Definition::Of::Relationship && fact.index != kNone;
+    const bool ofUsage =
+        fact.kind == StepFacts::Definition::Of::Relationship && fact.index != kNone;
     if (fact.kind != StepFacts::Definition::Of::Nothing && !ofUsage)
       fact.of = LabelOf(of.number, _index.CodeOf(of.number));
     _shapeOf[i] = _facts.definitions.size();

@@ -136,6 +136,7 @@ class Scanning {
     result.begin = StepFrame::Start(_bytes, _origin, after);
     _p = _base + after;
     _nextStep = kStep;
+    _bytes.Prefetch(0, 2 * kStep);
     Header();
     Data();
     result.end = static_cast<std::size_t>(_p - _base);
@@ -195,6 +196,8 @@ class Scanning {
       _options.progress(static_cast<double>(at) / static_cast<double>(_bytes.Size()));
     CheckLimits();
     if (at > kKeptBehind) _bytes.Release(at - kKeptBehind);
+    // The megabyte after the next, mapped in one go.
+    _bytes.Prefetch(_nextStep, kStep);
   }
   void CheckLimits() const {
     if (_options.memoryBytes > 0 && HeldBytes() > _options.memoryBytes)
@@ -214,6 +217,8 @@ class Scanning {
 
   // Blanks and comments.
   void SkipBlanks() {
+    // Most tokens follow one another without a blank.
+    if (_p < _end && !IsBlank(*_p) && *_p != '/') return;
     for (;;) {
       while (_p < _end && IsBlank(*_p)) ++_p;
       if (_end - _p < 2 || _p[0] != '/' || _p[1] != '*') return;
@@ -483,7 +488,9 @@ class Scanning {
         justOpened = true;
         continue;
       }
-      Value value;
+      // Made in place: a value built aside and copied in costs more than its reading.
+      _values.emplace_back();
+      Value& value = _values.back();
       if (c == '#') {
         ++_p;
         value.kind = Kind::Reference;
@@ -505,7 +512,6 @@ class Scanning {
         value.kind = Kind::Typed;
         value.text = _p;
         value.length = static_cast<std::uint32_t>(Name());
-        _values.push_back(value);
         SkipBlanks();
         if (_p >= _end) Truncated();
         if (*_p != '(') Syntax(_p, "unexpected " + Shown(_p) + ", expecting \"(\"");
@@ -516,7 +522,6 @@ class Scanning {
       } else {
         Syntax(_p, "unexpected " + Shown(_p) + " in the parameters");
       }
-      _values.push_back(value);
       if ((_values.size() & 0xFFFF) == 0) CheckLimits();
     }
   }
@@ -783,8 +788,9 @@ class Scanning {
     }
     // In the first reading no instance is kept before its own.
     const bool keep =
-        first ? StepSchema::AlwaysRead(category) || (StepSchema::ReadWhenUsed(category) && wanted)
-              : _again.Find(number) && !_index.Kept(number);
+        _options.structure &&
+        (first ? StepSchema::AlwaysRead(category) || (StepSchema::ReadWhenUsed(category) && wanted)
+               : _again.Find(number) && !_index.Kept(number));
     if (keep) {
       _p = parameters;
       _values.clear();
