@@ -57,6 +57,8 @@ std::string StepAssembly::UsageLabel(const Usage& usage) const {
 }
 
 void StepAssembly::AssignReferenceIds() {
+  // Each product and usage takes an id; each product may take two more for its shape.
+  _naming.Reserve(3 * _products.size() + _usages.size() + 1);
   std::map<std::string, int> uses;
   for (const Product& product : _products) ++uses[CleanId(product.stepId)];
   for (Product& product : _products) {
@@ -157,13 +159,21 @@ void StepAssembly::NoteExternalFiles() {
 // product is named so; otherwise by its assembly's id and its own ("asm/1"), or its
 // number when it has no id ("asm/#751"), made unique with "-2", "-3"...
 void StepAssembly::AssignUsageIds() {
+  // Each usage's count of uses of its id, found once: a file of a million usages has as
+  // many ids, and every look-up of a table that large misses the caches.
   std::unordered_map<std::string, int> uses;
-  uses.reserve(_usages.size());
-  for (const Usage& usage : _usages) ++uses[CleanId(usage.stepId)];
-  for (Usage& usage : _usages) {
-    const std::string id = CleanId(usage.stepId);
-    if (!id.empty() && uses[id] == 1 && _products[usage.father].included && _naming.Claim(id))
-      usage.id = id;
+  std::vector<const int*> usesOf;
+  usesOf.reserve(_usages.size());
+  for (const Usage& usage : _usages) {
+    int& count = uses[CleanId(usage.stepId)];
+    ++count;
+    usesOf.push_back(&count);
+  }
+  for (std::size_t u = 0; u < _usages.size(); ++u) {
+    Usage& usage = _usages[u];
+    if (usage.stepId.empty() || *usesOf[u] != 1 || !_products[usage.father].included) continue;
+    std::string id = CleanId(usage.stepId);
+    if (_naming.Claim(id)) usage.id = std::move(id);
   }
   for (std::size_t i = 0; i < _products.size(); ++i) {
     const Product& product = _products[i];
@@ -187,6 +197,10 @@ std::string StepAssembly::NameOf(const Product& product) const {
 ProductStructure StepAssembly::Document(const PSLengthUnit& unit) {
   ProductStructure document;
   document.lengthUnit = unit;
+  document.references.reserve(_products.size() + 1);
+  document.instances.reserve(_usages.size() + _roots.size());
+  document.repReferences.reserve(_shapeIds.size());
+  document.repInstances.reserve(_shapeIds.size());
   AddReferences(document);
   AddInstances(document);
   if (_roots.size() == 1)

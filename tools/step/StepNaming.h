@@ -5,6 +5,7 @@
 // on one thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,6 +14,8 @@
 
 class StepNaming {
  public:
+  // Makes room for count ids, so that taking them does not grow the set again and again.
+  void Reserve(std::size_t count) { _taken.reserve(count); }
   // Takes id for the document when nothing has it yet; whether it did.
   bool Claim(const std::string& id) { return _taken.insert(id).second; }
   bool Taken(const std::string& id) const { return _taken.count(id) != 0; }
