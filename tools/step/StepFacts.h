@@ -8,8 +8,9 @@
 // CASCADE's entity model (StepStructureReader), which the tests compare with it.
 //
 // Entities refer to one another by their index in the vector of their kind; kNone stands
-// for a reference that is left out, or to an entity of no kind that matters here. Plain
-// data: no invariant beyond what the comments say; one owner.
+// for a reference that is left out, or to an entity of no kind that matters here. The
+// facts name by its number only what a message may name. Plain data: no invariant beyond
+// what the comments say; one owner.
 #pragma once
 
 #include <array>
@@ -50,7 +51,6 @@ struct StepFacts {
 
   // AXIS2_PLACEMENT_3D; located when its location is a usable point.
   struct Axis {
-    std::int64_t number = 0;
     bool located = false;
     std::array<double, 3> origin{};
     Vector z, x;  // axis, ref_direction
@@ -83,14 +83,12 @@ struct StepFacts {
 
   // MAPPED_ITEM.
   struct Mapped {
-    std::int64_t number = 0;
     std::size_t map = kNone;
     Item target;
   };
 
   // Any representation (SHAPE_REPRESENTATION and its kinds): its items and its context.
   struct Representation {
-    std::int64_t number = 0;
     std::vector<Item> items;
     std::size_t context = kNone;
   };
@@ -141,7 +139,6 @@ struct StepFacts {
   // kind, and index is into transformations or operators.
   struct Relationship {
     enum class Transformation : std::uint8_t { None, Items, Operator };
-    std::int64_t number = 0;
     std::size_t one = kNone, two = kNone;
     bool withTransformation = false;
     Transformation transformation = Transformation::None;

@@ -611,28 +611,31 @@ class StepRecords::Making {
   // peak is then little more than the facts.
   StepFacts Run(const std::string& origin) {
     _facts.products.reserve(_r._definitions.size());
-    _facts.usages.reserve(_r._usages.size());
-    _facts.axes.reserve(_r._axes.size());
-    _facts.operators.reserve(_r._operators.size());
-    _facts.relationships.reserve(_r._relationships.size());
-    _facts.definitions.reserve(_r._shapes.size());
-    _facts.shapeDefinitions.reserve(_r._shapeDefinitions.size());
-    _facts.placements.reserve(_r._placements.size());
     for (std::size_t i = 0; i < _r._definitions.size(); ++i) AddProduct(i);
     AddExternalFiles();
+    _facts.usages.reserve(_r._usages.size());
     for (std::size_t i = 0; i < _r._usages.size(); ++i) AddUsage(i);
     Free(_r._usages);
     // Every axis placement and operator that the scan kept (it kept them where the
     // structure refers to them): then their points and directions are done with.
+    _facts.axes.reserve(_r._axes.size());
     for (std::uint32_t i = 0; i < _r._axes.size(); ++i) AxisOf(i);
+    _facts.operators.reserve(_r._operators.size());
     for (std::uint32_t i = 0; i < _r._operators.size(); ++i) OperatorOf(i);
+    Free(_r._axes);
+    Free(_r._operators);
     Free(_r._points);
     Free(_r._directions);
     // Every relationship of representations, in the file's order: the plain ones tie the
     // shapes of a product together.
+    _facts.relationships.reserve(_r._relationships.size());
+    _facts.transformations.reserve(_r._transformations.size());
     for (std::size_t i = 0; i < _r._relationships.size(); ++i) RelationshipOf(i);
     Free(_r._relationships);
     Free(_r._transformations);
+    _facts.definitions.reserve(_r._shapes.size());
+    _facts.shapeDefinitions.reserve(_r._shapeDefinitions.size());
+    _facts.placements.reserve(_r._placements.size());
     for (std::size_t i = 0; i < _r._shapes.size(); ++i)
       if (StepSchema::CategoryOf(_r._shapes[i].code) == Category::Shape) ShapeOf(i);
     for (const ShapeDefinition& sdr : _r._shapeDefinitions) {
@@ -869,7 +872,6 @@ class StepRecords::Making {
     const Relationship& relationship = _r._relationships[i];
     Touch(relationship);
     StepFacts::Relationship fact;
-    fact.number = relationship.number;
     fact.one = RepresentationOf(relationship, 3, "rep_1", relationship.one);
     fact.two = RepresentationOf(relationship, 4, "rep_2", relationship.two);
     fact.withTransformation = relationship.withTransformation;
@@ -906,7 +908,6 @@ class StepRecords::Making {
     const std::size_t fact = _facts.representations.size();
     _representationOf[target.index] = fact;
     _facts.representations.emplace_back();
-    _facts.representations[fact].number = representation.number;
     std::vector<Item> items;
     items.reserve(representation.count);
     for (std::uint32_t i = 0; i < representation.count; ++i)
@@ -974,7 +975,6 @@ class StepRecords::Making {
     const Axis& axis = _r._axes[i];
     Touch(axis);
     StepFacts::Axis fact;
-    fact.number = axis.number;
     const StepFacts::Vector location = VectorOf(axis, 2, "location", axis.location, true);
     fact.located = location.usable;
     fact.origin = location.values;
@@ -1011,7 +1011,6 @@ class StepRecords::Making {
     const std::size_t fact = _facts.mapped.size();
     _mappedOf[i] = fact;
     _facts.mapped.emplace_back();
-    _facts.mapped[fact].number = mapped.number;
     const Target source =
         Resolve(mapped, 2, "mapping_source", mapped.source, {Category::Map}, false);
     const std::size_t map = source.index == kMissing ? kNone : MapOf(source.index);

@@ -318,7 +318,6 @@ class Reading {
     const auto known = _relationshipOf.find(relationship.get());
     if (known != _relationshipOf.end()) return known->second;
     Facts::Relationship fact;
-    fact.number = FileNumber(relationship);
     fact.one = RepresentationOf(relationship->Rep1());
     fact.two = RepresentationOf(relationship->Rep2());
     if (Handle(StepRepr_RepresentationRelationshipWithTransformation) with =
@@ -350,7 +349,6 @@ class Reading {
     const std::size_t index = _facts.representations.size();
     _representationOf.emplace(representation.get(), index);
     _facts.representations.emplace_back();
-    _facts.representations[index].number = FileNumber(representation);
     // Items may map this representation again: the fact is found before it is done.
     std::vector<Item> items;
     const Handle(StepRepr_HArray1OfRepresentationItem) list = representation->Items();
@@ -389,7 +387,6 @@ class Reading {
     const auto known = _axisOf.find(placement.get());
     if (known != _axisOf.end()) return known->second;
     Facts::Axis axis;
-    axis.number = FileNumber(placement);
     axis.located = Located(placement->Location(), axis.origin);
     axis.z = DirectionOf(placement->HasAxis(), placement->Axis());
     axis.x = DirectionOf(placement->HasRefDirection(), placement->RefDirection());
@@ -420,7 +417,6 @@ class Reading {
     const std::size_t index = _facts.mapped.size();
     _mappedOf.emplace(entity.get(), index);
     _facts.mapped.emplace_back();
-    _facts.mapped[index].number = FileNumber(entity);
     const Handle(StepRepr_RepresentationMap) source = entity->MappingSource();
     std::size_t map = kNone;
     if (!source.IsNull()) {

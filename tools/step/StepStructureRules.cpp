@@ -1,5 +1,6 @@
 #include "StepStructureRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -75,6 +76,8 @@ class Building {
     for (std::string& note : _facts.notes) _assembly.Note(std::move(note));
     AddProducts();
     AddUsages();
+    // Their ids and names are the assembly's now.
+    Free(_facts.usages);
     Report(0.2);
     LinkShapes();
     _assembly.AssignReferenceIds();
@@ -83,6 +86,15 @@ class Building {
     Report(0.4);
     ChooseUnit();
     PlaceUsages();
+    // What only placed the usages is done with; the shapes are still to be looked at.
+    Free(_facts.placements);
+    Free(_facts.relationships);
+    Free(_facts.transformations);
+    Free(_facts.axes);
+    Free(_facts.operators);
+    Free(_facts.definitions);
+    Free(_placementFirst);
+    Free(_placementList);
     Report(0.8);
     MarkGeometry();
     _assembly.NoteExternalFiles();
@@ -95,9 +107,20 @@ class Building {
   }
 
  private:
-  using Placements = std::vector<std::size_t>;  // of the facts' placements
+  // Some of the facts' placements, by their indexes.
+  struct Placements {
+    const std::size_t* first;
+    const std::size_t* last;
+    const std::size_t* begin() const { return first; }
+    const std::size_t* end() const { return last; }
+    bool empty() const { return first == last; }
+  };
 
   [[noreturn]] void Fail(const std::string& what) const { _assembly.Fail(what); }
+  template <typename T>
+  static void Free(std::vector<T>& values) {
+    std::vector<T>().swap(values);
+  }
   void Report(double fraction) const {
     if (_progress) _progress(fraction);
   }
@@ -147,6 +170,9 @@ class Building {
   }
 
   void LinkShapes() {
+    // The placements of each usage, in the file's order, one list after the other.
+    std::vector<std::pair<std::size_t, std::size_t>> placed;  // usage, placement
+    placed.reserve(_facts.placements.size());
     for (const Facts::ShapeDefinition& sdr : _facts.shapeDefinitions) {
       if (sdr.representation == kNone || sdr.definition == kNone) continue;
       const Facts::Definition& definition = _facts.definitions[sdr.definition];
@@ -165,7 +191,7 @@ class Building {
           cdsr.definition == kNone ? nullptr : &_facts.definitions[cdsr.definition];
       const std::size_t usage = shape ? UsageOf(*shape) : kNone;
       if (usage != kNone) {
-        _placementsOf[usage].push_back(p);
+        placed.emplace_back(usage, p);
         continue;
       }
       // A placement of a usage that is left out places nothing, and says nothing more.
@@ -180,6 +206,13 @@ class Building {
                      (shape ? " " + Number(shape->number) : std::string()) + " " + of +
                      "; it places nothing");
     }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    _placementFirst.assign(Usages().size() + 1, 0);
+    for (const auto& [usage, p] : placed) ++_placementFirst[usage + 1];
+    for (std::size_t u = 0; u < Usages().size(); ++u) _placementFirst[u + 1] += _placementFirst[u];
+    _placementList.reserve(placed.size());
+    for (const auto& [usage, p] : placed) _placementList.push_back(p);
     for (const Facts::Relationship& link : _facts.relationships) {
       if (link.withTransformation || link.one == kNone || link.two == kNone) continue;
       _linked[link.one].push_back(link.two);
@@ -380,12 +413,11 @@ class Building {
   // Each usage placed by its context-dependent shape representations, or else by a mapped
   // item; one that is placed by neither is at the origin of its assembly, and told.
   void PlaceUsages() {
-    const Placements none;
     std::vector<Usage>& usages = Usages();
     for (std::size_t i = 0; i < usages.size(); ++i) {
       Usage& usage = usages[i];
-      const auto found = _placementsOf.find(i);
-      const Placements& cdsrs = found == _placementsOf.end() ? none : found->second;
+      const Placements cdsrs{_placementList.data() + _placementFirst[i],
+                             _placementList.data() + _placementFirst[i + 1]};
       bool stated = !cdsrs.empty();
       if (PlaceByRelationships(usage, cdsrs) || PlaceByMappedItems(i, cdsrs, stated)) continue;
       usage.motion = StepMotion::kIdentity;
@@ -463,7 +495,6 @@ class Building {
     _ownerOf = {};
     _usageShapes = {};
     _linked = {};
-    _placementsOf = {};
     _units = {};
     _mappedItemsOfShape = {};
     _assemblyItems = {};
@@ -483,9 +514,10 @@ class Building {
   std::unordered_map<std::size_t, std::size_t> _ownerOf;
   std::unordered_map<std::size_t, std::vector<std::size_t>> _linked;
   std::unordered_map<std::size_t, PSLengthUnit> _units;
-  // Of usages, by their index in the assembly: their own shape and their placements.
+  // Of usages, by their index in the assembly: their own shape, and their placements:
+  // those of usage u are _placementList[_placementFirst[u]] up to that of u + 1.
   std::unordered_map<std::size_t, std::size_t> _usageShapes;
-  std::unordered_map<std::size_t, Placements> _placementsOf;
+  std::vector<std::size_t> _placementFirst, _placementList;
   // Of the placing by mapped items: those of each shape of a usage's own and of each
   // assembly's shapes, and how many mapped items of each pair of assembly and component
   // the usages took.
