@@ -90,3 +90,11 @@ int main(int argc, char** argv) {
               assemblies * perAssembly + assemblies);
   return 0;
 }
+
+// The writer's process-wide tables and what Open CASCADE's allocator keeps are never
+// freed; the tests run this program in their sanitizer builds, whose leak check would
+// take them for leaks of the generator. The sanitizer runtime looks the hook up by name;
+// elsewhere nothing calls it.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+  return "leak:libTK\n";
+}
