@@ -258,48 +258,33 @@ void Read(benchmark::State& state, const std::string& text) {
       document > 0 ? static_cast<double>(peak) / static_cast<double>(document) : 0;
 }
 
-void AssemblyShape(benchmark::State& state) {
-  Read(state, Assembly(static_cast<int>(state.range(0)), false));
-}
-void BottomUpShape(benchmark::State& state) {
-  Read(state, Assembly(static_cast<int>(state.range(0)), true));
-}
-void GeometryShape(benchmark::State& state) {
-  Read(state, Geometry(static_cast<int>(state.range(0)), Numbers()));
-}
-void SparseNumbersShape(benchmark::State& state) {
-  Read(state, SparseGeometry(static_cast<int>(state.range(0))));
-}
-void LongListShape(benchmark::State& state) {
-  Read(state, LongList(static_cast<int>(state.range(0))));
-}
-void UnplacedShape(benchmark::State& state) {
-  Read(state, Unplaced(static_cast<int>(state.range(0))));
-}
-void StringsShape(benchmark::State& state) {
-  Read(state, Strings(static_cast<int>(state.range(0))));
-}
+// The shapes, each with its generator and its two sizes.
+struct Shape {
+  const char* name;
+  std::string (*text)(int n);
+  int size;  // and ten times it
+};
+const Shape kShapes[] = {
+    {"Assembly", [](int n) { return Assembly(n, false); }, 20000},
+    {"BottomUp", [](int n) { return Assembly(n, true); }, 20000},
+    {"Geometry", [](int n) { return Geometry(n, Numbers()); }, 10000},
+    {"SparseNumbers", SparseGeometry, 10000},
+    {"LongList", LongList, 100000},
+    {"Unplaced", Unplaced, 100000},
+    {"Strings", Strings, 2000},
+};
 
 }  // namespace
 
-BENCHMARK(AssemblyShape)->Name("Assembly")->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BottomUpShape)->Name("BottomUp")->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GeometryShape)->Name("Geometry")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(SparseNumbersShape)
-    ->Name("SparseNumbers")
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(LongListShape)
-    ->Name("LongList")
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(UnplacedShape)
-    ->Name("Unplaced")
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(StringsShape)->Name("Strings")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const Shape& shape : kShapes)
+    for (int n : {shape.size, 10 * shape.size})
+      benchmark::RegisterBenchmark(
+          (std::string(shape.name) + "/" + std::to_string(n)).c_str(),
+          [&shape, n](benchmark::State& state) { Read(state, shape.text(n)); })
+          ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

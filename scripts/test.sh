@@ -32,43 +32,29 @@ echo "== fuzz"
 # caused it is left in build/fuzz/. The three share the time that two had.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-fuzz_corpus=$(mktemp -d)
-if ! build/fuzz/bin/veltrane_document_fuzzer -max_total_time=40 -dict=tests/fuzz/document.dict \
-       -artifact_prefix=build/fuzz/ "$fuzz_corpus" tests/fuzz/corpus tests/veltrane/bad \
-       >build/fuzz/fuzz.log 2>&1; then
-  tail -60 build/fuzz/fuzz.log
-  echo "fuzzing found a fault (log: build/fuzz/fuzz.log)"
-  exit 1
-fi
-rm -rf "$fuzz_corpus"
-grep -E '^Done [0-9]+ runs' build/fuzz/fuzz.log || true
-# Our own STEP scanner and the structure rules, from the small STEP files.
-fuzz_corpus=$(mktemp -d)
-if ! build/fuzz/bin/veltrane_step_scanner_fuzzer -max_total_time=40 -dict=tests/fuzz/step.dict \
-       -artifact_prefix=build/fuzz/scanner- "$fuzz_corpus" tests/step/files tests/veltrane/bad \
-       >build/fuzz/scanner-fuzz.log 2>&1; then
-  tail -60 build/fuzz/scanner-fuzz.log
-  echo "fuzzing the STEP scanner found a fault (log: build/fuzz/scanner-fuzz.log)"
-  exit 1
-fi
-rm -rf "$fuzz_corpus"
-grep -E '^Done [0-9]+ runs' build/fuzz/scanner-fuzz.log || true
-# The STEP import through Open CASCADE (its parser, the check list, the structure reader)
-# from the small STEP files. Leaks of Open CASCADE's own model on malformed input are
-# suppressed (tests/fuzz/step.lsan says why); the allocator's quarantine is kept small,
-# since every input forks a child that parses it first.
-fuzz_corpus=$(mktemp -d)
-if ! ASAN_OPTIONS=quarantine_size_mb=8 \
-     LSAN_OPTIONS=suppressions=tests/fuzz/step.lsan:print_suppressions=0 \
-     build/fuzz/bin/veltrane_step_fuzzer -max_total_time=40 -dict=tests/fuzz/step.dict \
-       -artifact_prefix=build/fuzz/step- "$fuzz_corpus" tests/step/files tests/veltrane/bad \
-       >build/fuzz/step-fuzz.log 2>&1; then
-  tail -60 build/fuzz/step-fuzz.log
-  echo "fuzzing the STEP import found a fault (log: build/fuzz/step-fuzz.log)"
-  exit 1
-fi
-rm -rf "$fuzz_corpus"
-grep -E '^Done [0-9]+ runs' build/fuzz/step-fuzz.log || true
+# fuzz TARGET DICT LOG SEEDS...: runs build/fuzz/bin/TARGET for 40 s from the seeds into a
+# fresh corpus; a finding prints the end of its log (build/fuzz/LOG) and fails the run.
+fuzz() {
+  local target=$1 dict=$2 log=build/fuzz/$3
+  shift 3
+  local corpus
+  corpus=$(mktemp -d)
+  if ! "build/fuzz/bin/$target" -max_total_time=40 -dict="$dict" \
+         -artifact_prefix="build/fuzz/$target-" "$corpus" "$@" >"$log" 2>&1; then
+    tail -60 "$log"
+    echo "fuzzing $target found a fault (log: $log)"
+    exit 1
+  fi
+  rm -rf "$corpus"
+  grep -E '^Done [0-9]+ runs' "$log" || true
+}
+fuzz veltrane_document_fuzzer tests/fuzz/document.dict fuzz.log tests/fuzz/corpus tests/veltrane/bad
+fuzz veltrane_step_scanner_fuzzer tests/fuzz/step.dict scanner-fuzz.log tests/step/files tests/veltrane/bad
+# Open CASCADE's model leaks on malformed input are suppressed (tests/fuzz/step.lsan says
+# why); the allocator's quarantine is kept small, since every input forks a child that
+# parses it first.
+ASAN_OPTIONS=quarantine_size_mb=8 LSAN_OPTIONS=suppressions=tests/fuzz/step.lsan:print_suppressions=0 \
+  fuzz veltrane_step_fuzzer tests/fuzz/step.dict step-fuzz.log tests/step/files tests/veltrane/bad
 echo "fuzzing: no crash, leak or sanitizer report"
 echo "== windows"
 windows_start=$(date +%s)

@@ -25,13 +25,11 @@
 #include <sstream>
 #include <string>
 
-#include "KORPSSession.h"
-#include "PSSessionBuilder.h"
 #include "StepFileBytes.h"
+#include "StepFuzzChecks.h"
 #include "StepMessageCapture.h"
 #include "StepOcctImport.h"
 #include "StepScanner.h"
-#include "StepStructureCodec.h"
 
 namespace {
 
@@ -74,10 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ProductStructureError&) {
     return 0;
   }
-  if (!(StepStructureCodec::Decode(StepStructureCodec::Encode(structure), "input") == structure))
-    std::abort();
-  KORPSSession session;
-  // The reader's documents are consistent: a refusal here is a fault of the reader.
-  PSSessionBuilder::Build(structure, session, "input", PSComponentTypes::HostBaseTypes());
+  CheckStepDocument(structure);
   return 0;
 }

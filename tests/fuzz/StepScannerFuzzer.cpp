@@ -9,10 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "KORPSSession.h"
-#include "PSSessionBuilder.h"
+#include "StepFuzzChecks.h"
 #include "StepImport.h"
-#include "StepStructureCodec.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // What the reading may hold: far below the fuzzer's own limit, so that a scan that
@@ -29,10 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ProductStructureError&) {
     return 0;
   }
-  if (!(StepStructureCodec::Decode(StepStructureCodec::Encode(structure), "input") == structure))
-    std::abort();
-  KORPSSession session;
-  // The reader's documents are consistent: a refusal here is a fault of the reader.
-  PSSessionBuilder::Build(structure, session, "input", PSComponentTypes::HostBaseTypes());
+  CheckStepDocument(structure);
   return 0;
 }
