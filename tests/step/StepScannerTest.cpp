@@ -322,6 +322,58 @@ TEST(StepScanner, AnyOrderOfTheInstancesReadsTheSame) {
   }
 }
 
+// Chains as long as a file may make them, of representations each mapping the one before
+// (and so on the stack of a reader that follows them by calls) and of units each defined
+// by the one before, read in time linear in the file, either way round: the part's shape
+// holds geometry; a unit of a chain longer than a few links has no size.
+TEST(StepScanner, LongChainsOfReferencesAreReadWithoutDepth) {
+  constexpr int kLinks = 100000;
+  const auto chain = [](bool newestFirst) {
+    std::vector<std::string> links;
+    // #100 the first representation, of a line; then each maps the one before.
+    links.push_back("#100=SHAPE_REPRESENTATION('',(#34),#20);\n");
+    for (int k = 1; k < kLinks; ++k) {
+      const int n = 100 + 3 * k;
+      links.push_back("#" + std::to_string(n) + "=REPRESENTATION_MAP(#12,#" +
+                      std::to_string(k == 1 ? 100 : n - 1) + ");\n#" + std::to_string(n + 1) +
+                      "=MAPPED_ITEM('',#" + std::to_string(n) + ",#12);\n#" +
+                      std::to_string(n + 2) + "=SHAPE_REPRESENTATION('',(#" +
+                      std::to_string(n + 1) + "),#20);\n");
+    }
+    if (newestFirst) std::reverse(links.begin(), links.end());
+    std::string text;
+    for (const std::string& link : links) text += link;
+    return text;
+  };
+  const std::string last = "#" + std::to_string(100 + 3 * (kLinks - 1) + 2);
+  for (const bool newestFirst : {false, true}) {
+    SCOPED_TRACE(newestFirst ? "each before what it maps" : "each after what it maps");
+    const std::string text =
+        Replaced("inch.stp", "#37=SHAPE_DEFINITION_REPRESENTATION(#26,#36);",
+                 "#37=SHAPE_DEFINITION_REPRESENTATION(#26," + last + ");\n" + chain(newestFirst));
+    const ProductStructure doc = ImportStepText(text, "t.stp");
+    std::vector<std::string> fathers;
+    for (const PSRepInstance& r : doc.repInstances) fathers.push_back(r.father);
+    EXPECT_EQ(fathers, (std::vector<std::string>{"leg", "top"}));
+  }
+  std::string units;
+  for (int k = 1; k < kLinks; ++k) {
+    const int n = 100 + 2 * k;
+    units += "#" + std::to_string(n) + "=LENGTH_MEASURE_WITH_UNIT(LENGTH_MEASURE(2.),#" +
+             std::to_string(k == 1 ? 16 : n - 1) + ");\n#" + std::to_string(n + 1) +
+             "=(CONVERSION_BASED_UNIT('U',#" + std::to_string(n) +
+             ")LENGTH_UNIT()NAMED_UNIT(#14));\n";
+  }
+  const std::string longUnit = "#" + std::to_string(100 + 2 * (kLinks - 1) + 1);
+  std::string text = Replaced("inch.stp", "GLOBAL_UNIT_ASSIGNED_CONTEXT((#16,#17,#18))",
+                              "GLOBAL_UNIT_ASSIGNED_CONTEXT((" + longUnit + ",#17,#18))");
+  text.insert(text.rfind("ENDSEC;"), units);
+  EXPECT_EQ(RefusalOf(text), "t.stp: the length unit " + longUnit +
+                                 " (\"U\"), of the representation context #20, has no size that "
+                                 "can be read (a conversion factor above 0, in a length unit); "
+                                 "placements in it cannot be converted");
+}
+
 // The reading runs in veltrane's process: its limits bound what the scan holds and the
 // time it takes, in the words of the contained reader's.
 TEST(StepScanner, TheLimitsBoundTheReadingInThisProcess) {

@@ -657,6 +657,7 @@ class StepRecords::Making {
       fact.definition = PropertyOf(cdsr, 2, "represented_product_relation", cdsr.shape, true);
       _facts.placements.push_back(fact);
     }
+    Drain();
     if (!_failure.empty()) throw ProductStructureError::At(origin, _failure);
     if (_facts.products.empty()) throw ProductStructureError::At(origin, "no product in the file");
     return std::move(_facts);
@@ -898,16 +899,22 @@ class StepRecords::Making {
     return _relationshipOf[i];
   }
 
+  // A representation's fact is made when the work left is done (Drain): its items may
+  // map another representation, whose items may map another, as deep as a file goes,
+  // and a call for each would take as much of the stack.
   std::size_t RepresentationOf(const Record& owner, std::size_t k, const char* name, Ref ref) {
     const Target target = Resolve(owner, k, name, ref, {Category::Representation}, true);
     if (target.index == kMissing) return kNone;
     if (_representationOf[target.index] != kNone) return _representationOf[target.index];
-    const Representation& representation = _r._representations[target.index];
-    Touch(representation);
-    // Its items may map it again: the fact is found before it is done.
-    const std::size_t fact = _facts.representations.size();
-    _representationOf[target.index] = fact;
+    _representationOf[target.index] = _facts.representations.size();
     _facts.representations.emplace_back();
+    _representationsLeft.push_back(target.index);
+    return _representationOf[target.index];
+  }
+
+  void MakeRepresentation(std::uint32_t index) {
+    const Representation& representation = _r._representations[index];
+    Touch(representation);
     std::vector<Item> items;
     items.reserve(representation.count);
     for (std::uint32_t i = 0; i < representation.count; ++i)
@@ -915,10 +922,25 @@ class StepRecords::Making {
           ItemOf(representation, i + 1, "representation_item", _r._refs[representation.first + i]));
     const Target context = Resolve(representation, 3, "context_of_items", representation.context,
                                    {Category::Context}, true);
+    const std::size_t fact = _representationOf[index];
     _facts.representations[fact].items = std::move(items);
     _facts.representations[fact].context =
         context.index == kMissing ? kNone : ContextOf(context.index);
-    return fact;
+  }
+
+  // The representations and units left to make, until none is.
+  void Drain() {
+    while (!_representationsLeft.empty() || !_unitsLeft.empty()) {
+      if (!_representationsLeft.empty()) {
+        const std::uint32_t index = _representationsLeft.back();
+        _representationsLeft.pop_back();
+        MakeRepresentation(index);
+      } else {
+        const std::uint32_t index = _unitsLeft.back();
+        _unitsLeft.pop_back();
+        MakeUnit(index);
+      }
+    }
   }
 
   Item ItemOf(const Record& owner, std::size_t k, const char* name, Ref ref) {
@@ -1052,14 +1074,19 @@ class StepRecords::Making {
     return _contextOf[i];
   }
 
+  // A unit's fact is made when the work left is done (Drain): conversion factors may lead
+  // from unit to unit as far as a file goes.
   std::size_t UnitOf(std::uint32_t i) {
     if (_unitOf[i] != kNone) return _unitOf[i];
+    _unitOf[i] = _facts.units.size();
+    _facts.units.emplace_back();
+    _unitsLeft.push_back(i);
+    return _unitOf[i];
+  }
+
+  void MakeUnit(std::uint32_t i) {
     const Unit& unit = _r._units[i];
     Touch(unit);
-    // Conversion factors may lead back to the unit: its fact is found before it is done.
-    const std::size_t fact = _facts.units.size();
-    _unitOf[i] = fact;
-    _facts.units.emplace_back();
     StepFacts::Unit found;
     found.number = unit.number;
     found.kind = unit.kind;
@@ -1078,8 +1105,7 @@ class StepRecords::Making {
           Resolve(measure, 2, "unit_component", measure.unit, {Category::Unit}, true);
       if (base.index != kMissing) found.base = UnitOf(base.index);
     }
-    _facts.units[fact] = std::move(found);
-    return fact;
+    _facts.units[_unitOf[i]] = std::move(found);
   }
 
   StepRecords& _r;
@@ -1090,6 +1116,8 @@ class StepRecords::Making {
   // Of each record, by its index in its vector: its fact.
   std::vector<std::size_t> _productOf, _usageOf, _shapeOf, _relationshipOf, _representationOf,
       _axisOf, _operatorOf, _mappedOf, _mapOf, _contextOf, _unitOf;
+  // The records of the facts that are yet to be made (Drain).
+  std::vector<std::uint32_t> _representationsLeft, _unitsLeft;
 };
 
 StepFacts StepRecords::TakeFacts(const StepEntityIndex& index, const std::string& origin) {

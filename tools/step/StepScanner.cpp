@@ -209,7 +209,8 @@ class Scanning {
     }
   }
   std::size_t HeldBytes() const {
-    return _records.Bytes() + _index.Bytes() + _again.Bytes() + _values.capacity() * sizeof(Value) +
+    return _records.Bytes() + _index.Bytes() + _again.Bytes() + _located.Bytes() +
+           _offsets.capacity() * sizeof(std::uint64_t) + _values.capacity() * sizeof(Value) +
            _pending.capacity() * sizeof(std::uint32_t) + _chunks.capacity() * sizeof(Chunk);
   }
 
@@ -775,6 +776,11 @@ class Scanning {
       parameters = _p;
     }
     const Category category = StepSchema::CategoryOf(code);
+    // A part of the file read again tells where its instances are, for the rounds after.
+    if (_locating && StepSchema::ReadWhenUsed(category) && !_index.Kept(number)) {
+      _located.Insert(number) = static_cast<std::uint32_t>(_offsets.size());
+      _offsets.push_back(static_cast<std::uint64_t>(start - _base));
+    }
     bool wanted = false;
     if (first) {
       if (!_index.Define(number, code, wanted))
@@ -911,23 +917,39 @@ class Scanning {
   }
 
   // The instances that were passed before anything referred to them, read from the parts
-  // of the file that hold them, until nothing more is wanted.
+  // of the file that hold them, until nothing more is wanted. Each part is read at most
+  // once: reading it tells where its instances (of the kinds read where used) are, so
+  // that those that later rounds want are read at once. Each instance is read at most
+  // once more, so that this is linear in the file whatever its references.
   void ReadAgain() {
     const char* end = _p;
+    std::vector<bool> located(_chunks.size(), false);
     while (!_pending.empty()) {
       std::vector<std::uint32_t> numbers;
       numbers.swap(_pending);
       std::sort(numbers.begin(), numbers.end());
       numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+      numbers.erase(std::remove_if(numbers.begin(), numbers.end(),
+                                   [this](std::uint32_t n) { return _index.Kept(n); }),
+                    numbers.end());
+      if (numbers.empty()) break;
       _again = StepNumberMap();
-      for (std::uint32_t number : numbers)
-        if (!_index.Kept(number)) _again.Insert(number);
-      if (_again.Size() == 0) break;
+      for (std::uint32_t number : numbers) _again.Insert(number);
+      // Those whose place is known already.
+      for (std::uint32_t number : numbers) {
+        const std::uint32_t* at = _located.Find(number);
+        if (!at || _index.Kept(number)) continue;
+        _p = _base + _offsets[*at];
+        Instance(false);
+      }
+      // The parts of the file that may hold the others, each read once.
+      _locating = true;
       for (std::size_t c = 0; c < _chunks.size(); ++c) {
         const Chunk& chunk = _chunks[c];
-        if (chunk.first == std::numeric_limits<std::uint64_t>::max()) continue;
+        if (located[c] || chunk.first == std::numeric_limits<std::uint64_t>::max()) continue;
         const auto found = std::lower_bound(numbers.begin(), numbers.end(), chunk.lowest);
         if (found == numbers.end() || *found > chunk.highest) continue;
+        located[c] = true;
         _p = _base + chunk.first;
         const char* chunkEnd = _base + std::min<std::size_t>((c + 1) << kChunkBits, _bytes.Size());
         while (_p < chunkEnd && _p < end) {
@@ -943,6 +965,7 @@ class Scanning {
         }
         CheckLimits();
       }
+      _locating = false;
     }
     _p = end;
   }
@@ -968,6 +991,10 @@ class Scanning {
   static constexpr std::size_t kCachedNames = 256;
   CachedName _names[kCachedNames];
   StepNumberMap _again;  // numbers read again, in this round
+  // Where the instances of the parts of the file read again are: an index into _offsets.
+  bool _locating = false;
+  StepNumberMap _located;
+  std::vector<std::uint64_t> _offsets;
   std::vector<std::uint32_t> _pending;
   std::vector<Chunk> _chunks;
   std::vector<std::string> _notes;
