@@ -1,7 +1,7 @@
-// The STEP structure read (the parse, the entity reader and the rules that make the
-// document, as the reading program runs them) on generated files of one shape each, at
-// two sizes ten times apart: a step that grows faster than the file shows as a time per
-// usage that grows with it.
+// The STEP structure read as veltrane reads it (ImportStepText: our own scanner and the
+// rules that make the document) on generated files of one shape each, at two sizes ten
+// times apart: a step that grows faster than the file shows as a time per usage that
+// grows with it.
 //
 // - Placed/N: one assembly of N usages of one part, each placed by its own
 //   context-dependent shape representation (the common shape, for comparison).
