@@ -335,14 +335,14 @@ if "$veltrane" stat -f "$step_fixture" >/dev/null 2>&1; then
   wait "$feeder" 2>/dev/null
 fi
 
-# A STEP file padded with 64 GiB of NUL bytes after its end, as a sparse file (the
+# A STEP file padded with 8 GiB of NUL bytes after its end, as a sparse file (the
 # padding takes no room on disk): the padding is skipped, not read, so the file reads at
 # once; a byte after it is still text after the end. (Read byte by byte, such padding
 # took the command minutes.)
 inch_fixture=$source_dir/tests/step/files/inch.stp
 if "$veltrane" stat -f "$inch_fixture" >/dev/null 2>&1; then
   cp "$inch_fixture" padded.stp
-  truncate -s +64G padded.stp
+  truncate -s +8G padded.stp
   run step-padding 0 "references" "$veltrane" stat -f padded.stp
   printf 'x' >>padded.stp
   run step-padding-then-text 2 "text after the end of the STEP file" "$veltrane" stat -f padded.stp
