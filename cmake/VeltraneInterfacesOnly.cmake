@@ -2,14 +2,9 @@
 # anything it links, links the host's in-memory stand-in or the test kit, or when it
 # sees their include folders or the host's internal one. A module builds against the
 # host's interfaces alone, as it would against the real host. veltrane_add_module()
-# runs it on every module once the project's configuration has been read, so that what
-# is linked after the call counts too.
+# runs it on every module once the CMakeLists.txt that made the module has been read, so
+# that what is linked after the call counts too.
 include_guard(GLOBAL)
-
-# The stand-in and the test kit by the names of this tree and of the installed package.
-set(VELTRANE_NOT_FOR_MODULES KORHostStandIn KORHostTestKit Veltrane::StandIn Veltrane::TestKit)
-set(VELTRANE_NOT_FOR_MODULES_DIRS host/standin host/testkit host/interfaces/internal
-    include/KORHostStandIn include/KORHostTestKit)
 
 # The targets named by a target's property, aliases resolved.
 function(_veltrane_linked_targets target property out)
@@ -55,6 +50,12 @@ function(_veltrane_forbidden_dir target owner property out)
 endfunction()
 
 function(veltrane_check_interfaces_only target)
+  # The stand-in and the test kit by the names of this tree and of the installed package,
+  # seen by the functions below, which this one calls. Set here, not where the file is
+  # included: the guard includes it once, and the check runs in other folders too.
+  set(VELTRANE_NOT_FOR_MODULES KORHostStandIn KORHostTestKit Veltrane::StandIn Veltrane::TestKit)
+  set(VELTRANE_NOT_FOR_MODULES_DIRS host/standin host/testkit host/interfaces/internal
+      include/KORHostStandIn include/KORHostTestKit)
   # One walk over every library that the target loads at run time: what it links, and
   # what those link, privately too. Each entry is "<how>|<path>|<library>": "compiled" for
   # the target itself, the libraries it links and their interface libraries, whose

@@ -9,8 +9,8 @@
 # adds the test <name>.frame, which reads the built module from outside and checks its
 # frame (ctest runs it where testing is enabled). The sources use KOR_MODULE_FRAME once.
 #
-# A module links the host's interfaces and the adapters only: when the project's
-# configuration has been read, the configuration stops if the module links the host's
+# A module links the host's interfaces and the adapters only: when the CMakeLists.txt
+# that calls this has been read, the configuration stops if the module links the host's
 # in-memory stand-in or the test kit (Veltrane::StandIn, Veltrane::TestKit), or a library
 # that links them, or sees their headers, through LIBRARIES or a target_link_libraries()
 # after the call alike (veltrane_check_interfaces_only()).
@@ -18,9 +18,11 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/VeltranePlatform.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/VeltraneInterfacesOnly.cmake)
 
-set(_VELTRANE_MODULE_FILES ${CMAKE_CURRENT_LIST_DIR}/module)
-
 function(veltrane_add_module name)
+  # Found from the function's own file: the guard above includes this file once in the
+  # whole configuration, and a variable set here would be seen only below the folder that
+  # included it first (a second module project beside the first would not see it).
+  set(module_files ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/module)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBRARIES")
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "veltrane_add_module(${name}): no SOURCES")
@@ -30,9 +32,11 @@ function(veltrane_add_module name)
   endif()
   add_library(${name} SHARED ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC Veltrane::Host PRIVATE ${ARG_LIBRARIES})
-  # At the end of the top folder's CMakeLists.txt, when everything it links is known. A
+  # At the end of the CMakeLists.txt that calls this, when what it links there is known,
+  # in its folder: the package's imported targets are seen in the folder that found the
+  # package and below it only, and the module's project may be a folder of another. A
   # deferred call reads its arguments when it runs: the name is put in as text now.
-  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_CURRENT_SOURCE_DIR}]]
                                            CALL veltrane_check_interfaces_only [[${name}]])")
   target_compile_features(${name} PUBLIC cxx_std_17)
   veltrane_cxx_abi(abi)
@@ -40,21 +44,21 @@ function(veltrane_add_module name)
   if(WIN32)
     if(abi STREQUAL "MSVC")
       # The Microsoft ABI, linked by lld-link: read with LLVM's tools beside the linker.
-      set(check ${_VELTRANE_MODULE_FILES}/check_frame_msvc_pe.sh)
+      set(check ${module_files}/check_frame_msvc_pe.sh)
       get_filename_component(llvm_bin "${CMAKE_LINKER}" DIRECTORY)
       set(environment "LLVM_BIN=${llvm_bin}")
     else()
       # GNU ld exports every symbol of a DLL that marks none for export, the static
       # runtime's (_Unwind_*, pthread_*) included: a module exports what it marks only.
       target_link_options(${name} PRIVATE -Wl,--exclude-all-symbols)
-      set(check ${_VELTRANE_MODULE_FILES}/check_frame_pe.sh)
+      set(check ${module_files}/check_frame_pe.sh)
       set(environment "OBJDUMP=${CMAKE_OBJDUMP}")
     endif()
   elseif(NOT APPLE)
-    set(script ${_VELTRANE_MODULE_FILES}/vrkom.ld)
+    set(script ${module_files}/vrkom.ld)
     target_link_options(${name} PRIVATE "-Wl,-T,${script}" -Wl,-z,relro)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
-    set(check ${_VELTRANE_MODULE_FILES}/check_frame_elf.sh)
+    set(check ${module_files}/check_frame_elf.sh)
     set(environment "")
   endif()
   if(check)
