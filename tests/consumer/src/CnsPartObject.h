@@ -3,8 +3,4 @@
 
 #include "KORPhyPrdObjectAdaptForRef.h"
 
-class CnsPartObject : public KORPhyPrdObjectAdaptForRef {
- public:
-  CnsPartObject();
-  ~CnsPartObject() override;
-};
+class CnsPartObject : public KORPhyPrdObjectAdaptForRef {};

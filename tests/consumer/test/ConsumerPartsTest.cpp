@@ -51,17 +51,25 @@ int main() {
   s.Reference("cart", ConsumerParts::kPart)
       .Reference("wheel", ConsumerParts::kPart)
       .Instance("wheel.1", ConsumerParts::kPartInstance, "cart", "wheel")
-      .Instance("wheel.2", ConsumerParts::kPartInstance, "cart", "wheel");
+      .Instance("wheel.2", ConsumerParts::kPartInstance, "cart", "wheel")
+      .RepReference("wheel.shape", ConsumerParts::kShape)
+      .RepInstance("wheel.shape.1", ConsumerParts::kShapeInstance, "wheel", "wheel.shape");
   {
     const KORIPrdObject_var wheel1 = s.Get("wheel.1");
-    Check(!!wheel1, "an instance answers KORIPrdObject through the module's adapter");
-    if (!wheel1) return 1;
+    const KORIPrdObject_var shape1 = s.Get("wheel.shape.1");
+    Check(!!wheel1 && !!shape1, "the instances answer KORIPrdObject through the module's adapters");
+    if (!wheel1 || !shape1) return 1;
     Check(Answer(wheel1, &KORIPrdObject::GetReferenceObject) == KORBaseUnknown_var(s.Get("wheel")),
           "the instance's reference is the part it instantiates");
     Check(Answer(wheel1, &KORIPrdObject::GetFatherProduct) == KORBaseUnknown_var(s.Get("cart")),
           "the instance's father is the part it lies in");
     Check(wheel1->IsAnInstanceOf(KORIPrdObject_var(s.Get("wheel"))) != 0,
           "the instance is an instance of the part it instantiates");
+    Check(Answer(shape1, &KORIPrdObject::GetReferenceObject) ==
+              KORBaseUnknown_var(s.Get("wheel.shape")),
+          "the shape's instance instantiates the shape");
+    Check(Answer(shape1, &KORIPrdObject::GetFatherProduct) == KORBaseUnknown_var(s.Get("wheel")),
+          "the shape's instance lies in the part that it represents");
 
     // Each operation holds every object it obtains in a handle, also across the host
     // calls that follow: the reference in the last one.
@@ -81,7 +89,7 @@ int main() {
       std::printf("fault sweep of %s: %s\n", o.name, sweep.Describe().c_str());
     }
   }
-  for (const char* id : {"cart", "wheel", "wheel.1", "wheel.2"})
+  for (const char* id : {"cart", "wheel", "wheel.1", "wheel.2", "wheel.shape", "wheel.shape.1"})
     for (const std::string& problem : KORTestKit::CheckQueryRules(s.Get(id)))
       Check(false, std::string(id) + ": " + problem);
 

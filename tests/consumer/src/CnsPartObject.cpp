@@ -1,4 +1,0 @@
-#include "CnsPartObject.h"
-
-CnsPartObject::CnsPartObject() = default;
-CnsPartObject::~CnsPartObject() = default;
