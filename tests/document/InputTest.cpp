@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,7 +34,8 @@ class InputTest : public ::testing::Test {
   void SetUp() override {
     _folder = fs::temp_directory_path() /
               ("veltrane-input-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(std::random_device{}()));  // runs beside each other differ
     fs::remove_all(_folder);
     fs::create_directories(_folder);
   }

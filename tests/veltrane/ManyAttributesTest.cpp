@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -36,7 +37,8 @@ class ManyAttributesTest : public ::testing::Test {
   void SetUp() override {
     _folder = fs::temp_directory_path() /
               ("veltrane-attributes-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(std::random_device{}()));  // runs beside each other differ
     fs::remove_all(_folder);
     fs::create_directories(_folder);
     // A0 .. A19999 of every kind, some with text that JSON escapes; the map's order
