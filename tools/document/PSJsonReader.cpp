@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -23,29 +24,85 @@ namespace {
 using Json = nlohmann::json;
 
 // Where a member sits, for messages: the origin, the object of a list that holds it
-// ("instances[3]") with its id once known, and the member's path inside that object.
-struct Place {
-  const std::string& origin;
-  std::string object;
-  std::string id;
-  std::string member;
+// ("instances[3]") with its id once known, and the member's path inside that object. A
+// place is made for every value read, and its text only for a fault: it holds no text of
+// its own, only what names it (lent) and the place whose path its own step extends, which
+// outlives it (each place lives while the value it names is read).
+class Place {
+ public:
+  // The top level of the document, or the list named list.
+  explicit Place(const std::string& origin, const char* list = nullptr)
+      : _origin(origin), _list(list) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
-    std::string where = origin;
-    if (!object.empty()) where += ": " + object;
-    if (!id.empty()) where += " (id " + PSText::Quoted(id) + ")";
-    if (!member.empty()) where += ": " + member;
+    std::string where = _origin;
+    if (_list || _index != kNone) {
+      where += ": ";
+      if (_list) where += _list;
+      if (_index != kNone) where += "[" + std::to_string(_index) + "]";
+    }
+    if (HasId()) where += " (id " + PSText::Quoted(*_id) + ")";
+    if (_step != Step::None) where += ": " + Path();
     throw ProductStructureError(where + ": " + what);
   }
-  Place Member(const std::string& key) const {
-    const std::string shown = PSText::Excerpt(key);
-    return Place{origin, object, id, member.empty() ? shown : member + "." + shown};
+  // The member named key (lent: it must outlive the place).
+  Place Member(std::string_view key) const {
+    Place place = Below();
+    place._step = Step::Key;
+    place._key = key;
+    return place;
   }
   Place Element(std::size_t index) const {
-    const std::string at = "[" + std::to_string(index) + "]";
-    if (member.empty() && id.empty()) return Place{origin, object + at, id, member};
-    return Place{origin, object, id, member + at};
+    // An object of a list is named by its index until its id is known.
+    if (_step == Step::None && !HasId() && _index == kNone) {
+      Place place = *this;
+      place._index = index;
+      return place;
+    }
+    Place place = Below();
+    place._step = Step::Element;
+    place._element = index;
+    return place;
   }
+  // The object's id, once read (lent: it must outlive the place).
+  void SetId(const std::string& id) { _id = &id; }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  enum class Step { None, Key, Element };
+
+  // An empty id names nothing.
+  bool HasId() const noexcept { return _id && !_id->empty(); }
+  // A place in this one's object whose path extends this one's.
+  Place Below() const {
+    Place place = *this;
+    place._up = _step == Step::None ? nullptr : this;
+    return place;
+  }
+  // The member's path: "placement.rotation[3]".
+  std::string Path() const {
+    std::vector<const Place*> steps;
+    for (const Place* place = this; place; place = place->_up) steps.push_back(place);
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+      if ((*it)->_step == Step::Element) {
+        path += "[" + std::to_string((*it)->_element) + "]";
+      } else {
+        if (!path.empty()) path += ".";
+        path += PSText::Excerpt(std::string((*it)->_key));
+      }
+    }
+    return path;
+  }
+
+  const std::string& _origin;
+  const char* _list;
+  std::size_t _index = kNone;
+  const std::string* _id = nullptr;
+  const Place* _up = nullptr;  // the place whose path this one's step extends
+  Step _step = Step::None;
+  std::string_view _key;
+  std::size_t _element = 0;
 };
 
 const char* TypeName(const Json& value) {
@@ -152,7 +209,7 @@ class Reading {
       }
     }
     if constexpr (std::is_same_v<PSValueOf<M>, std::string>)
-      if (member.identifies) place.id = value;
+      if (member.identifies) place.SetId(value);
   }
 
  private:
@@ -254,7 +311,7 @@ void ReadElement(std::size_t list, const Json& json, std::size_t index, const Ma
     if constexpr (PSIsList<Value>::value) {
       if (at++ != list) return;
       typename Value::value_type object;
-      Reading(marks).Record(json, Place{origin, member.name, "", ""}.Element(index), object);
+      Reading(marks).Record(json, Place(origin, member.name).Element(index), object);
       (structure.*member.field).push_back(std::move(object));
     }
   });
@@ -582,7 +639,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
 
   // After the parse: the checks of the top level, then the first fault of a list.
   void Finish() {
-    const Place root{_origin, "", "", ""};
+    const Place root(_origin);
     if (_topType != Json::value_t::object)
       root.Fail(std::string("expected an object, found ") + TypeName(Json(_topType)));
     auto format = _top.find("format");
