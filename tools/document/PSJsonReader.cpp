@@ -302,20 +302,45 @@ class Reading {
   const Marks& _marks;
 };
 
-// Reads one object of a list, by the list's place among the lists, into the structure.
+// Reads one object of a list, by the list's place among the lists, and hands it to sink;
+// a fault of the object is kept in fault instead, and nothing is handed.
 void ReadElement(std::size_t list, const Json& json, std::size_t index, const Marks& marks,
-                 const std::string& origin, ProductStructure& structure) {
+                 const std::string& origin, PSObjectSink& sink, std::optional<std::string>& fault) {
   std::size_t at = 0;
   ProductStructure::Members([&](const auto& member) {
     using Value = PSValueOf<decltype(member)>;
     if constexpr (PSIsList<Value>::value) {
       if (at++ != list) return;
       typename Value::value_type object;
-      Reading(marks).Record(json, Place(origin, member.name).Element(index), object);
-      (structure.*member.field).push_back(std::move(object));
+      try {
+        Reading(marks).Record(json, Place(origin, member.name).Element(index), object);
+      } catch (const ProductStructureError& e) {
+        fault = e.what();
+        return;
+      }
+      sink.Take(std::move(object));
     }
   });
 }
+
+// The sink of a whole document: each object appended to its list.
+class Collect : public PSObjectSink {
+ public:
+  explicit Collect(ProductStructure& structure) : _structure(structure) {}
+  void Take(PSReference&& reference) override {
+    _structure.references.push_back(std::move(reference));
+  }
+  void Take(PSInstance&& instance) override { _structure.instances.push_back(std::move(instance)); }
+  void Take(PSRepReference&& reference) override {
+    _structure.repReferences.push_back(std::move(reference));
+  }
+  void Take(PSRepInstance&& instance) override {
+    _structure.repInstances.push_back(std::move(instance));
+  }
+
+ private:
+  ProductStructure& _structure;
+};
 
 // The shape of a member's value, by which the streaming reader decides what of it to
 // keep.
@@ -556,8 +581,8 @@ void Discard(Json& value) noexcept {
 class DocumentEvents : public nlohmann::json_sax<Json> {
  public:
   DocumentEvents(PSInput& input, const std::string& origin, const PSJsonReader::Progress& progress,
-                 ProductStructure& structure)
-      : _input(input), _origin(origin), _progress(progress), _structure(structure) {}
+                 PSObjectSink& sink, ProductStructure& structure)
+      : _input(input), _origin(origin), _progress(progress), _sink(sink), _structure(structure) {}
   ~DocumentEvents() override {
     Discard(_top);
     Discard(_element);
@@ -740,10 +765,36 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   // Where what the reader learns of the values being built goes.
   Marks& CurrentMarks() { return _where == Where::Element ? _elementMarks : _topMarks; }
 
+  // The document's modules go to the sink once both its format and its modules are read,
+  // and sound: the modules then pass their member's check as Finish reads them.
+  void OfferModules() {
+    if (_modulesOffered) return;
+    const auto format = _top.find("format");
+    if (format == _top.end() || !format->is_string() ||
+        format->get_ref<const Json::string_t&>() != PSJsonReader::kFormat)
+      return;
+    ProductStructure::Members([&](const auto& member) {
+      if constexpr (std::is_same_v<PSValueOf<decltype(member)>, std::vector<std::string>>) {
+        if (member.field != &ProductStructure::modules || _top.find(member.name) == _top.end())
+          return;
+        _modulesOffered = true;
+        ProductStructure read;
+        Place place(_origin);
+        try {
+          Reading(_topMarks).Member(_top, place, member, read);
+        } catch (const ProductStructureError&) {
+          return;  // told by Finish, in its turn
+        }
+        _sink.Modules(read.modules);
+      }
+    });
+  }
+
   // The value being built is complete.
   void ValueDone() {
     if (_where == Where::Member) {
       _where = Where::Top;
+      OfferModules();
     } else {
       _where = Where::List;
       ElementDone();
@@ -779,6 +830,7 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
         return true;
       case Where::Top:
         if (_topNode) _top[_topKey] = std::move(value);
+        OfferModules();
         return true;
       case Where::List:
         _element = std::move(value);
@@ -905,11 +957,9 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   // already or this one has (only the first fault of the first faulty list is told).
   void ElementDone() {
     if (!_fault || _fault->first > _list->list) {
-      try {
-        ReadElement(_list->list, _element, _index, _elementMarks, _origin, _structure);
-      } catch (const ProductStructureError& e) {
-        _fault.emplace(_list->list, e.what());
-      }
+      std::optional<std::string> fault;
+      ReadElement(_list->list, _element, _index, _elementMarks, _origin, _sink, fault);
+      if (fault) _fault.emplace(_list->list, std::move(*fault));
     }
     ++_index;
     Discard(_element);
@@ -924,7 +974,9 @@ class DocumentEvents : public nlohmann::json_sax<Json> {
   const std::string& _origin;
   const PSJsonReader::Progress& _progress;
   std::uint64_t _nextProgress = 0;
+  PSObjectSink& _sink;
   ProductStructure& _structure;
+  bool _modulesOffered = false;  // the modules were read for the sink (handed or not)
 
   Where _where = Where::Start;
   Json::value_t _topType = Json::value_t::discarded;
@@ -969,8 +1021,20 @@ ProductStructure PSJsonReader::Read(const std::string& text, const std::string& 
 
 ProductStructure PSJsonReader::Read(PSInput& input, const std::string& origin,
                                     const Progress& progress) {
+  ProductStructure objects;
+  Collect collect(objects);
+  ProductStructure structure = Read(input, origin, collect, progress);
+  ProductStructure::Members([&](const auto& member) {
+    if constexpr (PSIsList<PSValueOf<decltype(member)>>::value)
+      structure.*member.field = std::move(objects.*member.field);
+  });
+  return structure;
+}
+
+ProductStructure PSJsonReader::Read(PSInput& input, const std::string& origin, PSObjectSink& sink,
+                                    const Progress& progress) {
   ProductStructure structure;
-  DocumentEvents events(input, origin, progress, structure);
+  DocumentEvents events(input, origin, progress, sink, structure);
   TokenBound bound(input, origin);
   events.Watch(bound);
   Json::sax_parse(InputIterator(&input, &bound), InputIterator(&input, &bound), &events);

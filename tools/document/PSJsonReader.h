@@ -8,10 +8,10 @@
 // whether a type may be given to an object at all are PSChecker's matter.
 //
 // It reads in one pass over the input, holding one object of the four lists at a time
-// as JSON, so that time and memory grow with the size of the file and the document
-// alone (a value that no check reads, such as an unknown member's, is dropped as it is
-// parsed); values nest at most kMaxNesting deep, a string or a number holds at most
-// kMaxToken bytes, and so does a run of whitespace, literals and brackets between two
+// as JSON (and, read into a sink, none of them once handed over), so that time and memory grow with
+// the size of the file and the document alone (a value that no check reads, such as an unknown
+// member's, is dropped as it is parsed); values nest at most kMaxNesting deep, a string or a number
+// holds at most kMaxToken bytes, and so does a run of whitespace, literals and brackets between two
 // of them. Stateless; safe to call from several
 // threads (on different inputs).
 #pragma once
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "PSInput.h"
+#include "PSObjectSink.h"
 #include "ProductStructure.h"
 
 class PSJsonReader {
@@ -44,5 +45,10 @@ class PSJsonReader {
   static ProductStructure Read(const std::string& text, const std::string& origin);
   // The same, from the input's next byte to its end.
   static ProductStructure Read(PSInput& input, const std::string& origin,
+                               const Progress& progress = Progress());
+  // The same, handing each object of the four lists to sink as it is read (and the
+  // document's modules, PSObjectSink): the document returned holds the other members, and
+  // no objects. When it throws, sink may have taken objects of a document that is refused.
+  static ProductStructure Read(PSInput& input, const std::string& origin, PSObjectSink& sink,
                                const Progress& progress = Progress());
 };
