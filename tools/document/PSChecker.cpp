@@ -4,12 +4,18 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 #include "KORPSSession.h"
 #include "PSText.h"
 
 namespace {
+
+// The farthest from its father's origin that a placement with those below it may put
+// a part: far beyond any product (the observable universe is some 1e27 metres), and far
+// below the largest finite number (1.8e308).
+constexpr double kFarthest = 1e300;
 
 enum class Kind { Reference, Instance, RepReference, RepInstance };
 
@@ -98,13 +104,11 @@ class Consistency {
   template <class T>
   void CheckTypes(Kind kind, const std::vector<T>& objects) const {
     for (std::size_t i = 0; i < objects.size(); ++i)
-      for (KORPSKind base : {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference,
-                             KORPSKind::RepInstance})
-        if (objects[i].type == KORPSSession::BaseTypeOf(base))
-          Fail({kind, i}, objects[i].id,
-               "type: " + PSText::Quoted(objects[i].type) +
-                   " is a base type of the host, which no module's adapters extend; leave "
-                   "\"type\" out for the default type of its kind");
+      if (PSChecker::IsHostBaseType(objects[i].type))
+        Fail({kind, i}, objects[i].id,
+             "type: " + PSText::Quoted(objects[i].type) +
+                 " is a base type of the host, which no module's adapters extend; leave "
+                 "\"type\" out for the default type of its kind");
   }
 
   template <class T>
@@ -142,23 +146,13 @@ class Consistency {
   }
 
   // A placement must be rigid: an orthonormal rotation without reflection. Returns how
-  // much its rotation may lengthen a vector at most: the square root of the largest
-  // eigenvalue of R R^T, which is within 1 + 3 worst of 1 (Gershgorin).
+  // much its rotation may lengthen a vector at most (PSChecker::Stretch).
   double CheckPlacement(const Entry& at, const PSInstance& instance) const {
-    const auto& r = instance.placement.rotation;
-    double worst = 0;
-    for (std::size_t i = 0; i < 3; ++i)
-      for (std::size_t j = 0; j < 3; ++j) {
-        double dot = 0;
-        for (std::size_t k = 0; k < 3; ++k) dot += r[3 * i + k] * r[3 * j + k];
-        worst = std::fmax(worst, std::fabs(dot - (i == j ? 1.0 : 0.0)));
-      }
-    const double det = r[0] * (r[4] * r[8] - r[5] * r[7]) - r[1] * (r[3] * r[8] - r[5] * r[6]) +
-                       r[2] * (r[3] * r[7] - r[4] * r[6]);
-    if (!(worst < 1e-6) || !(det > 0))
+    const double stretch = PSChecker::Stretch(instance.placement);
+    if (std::isnan(stretch))
       Fail(at, instance.id,
            "the placement's rotation is not a rotation (orthonormal, determinant 1)");
-    return std::sqrt(1.0 + 3.0 * worst);
+    return stretch;
   }
 
   // How far from its origin the placements below a reference, composed, can put a part:
@@ -241,11 +235,6 @@ class Consistency {
              " makes a cycle of references: " + cycle);
   }
 
-  // The farthest from its father's origin that a placement with those below it may put
-  // a part: far beyond any product (the observable universe is some 1e27 metres), and far
-  // below the largest finite number (1.8e308).
-  static constexpr double kFarthest = 1e300;
-
   const ProductStructure& _structure;
   const std::string& _origin;
   std::unordered_map<std::string, Entry> _byId;
@@ -254,6 +243,41 @@ class Consistency {
 };
 
 }  // namespace
+
+bool PSChecker::IsHostBaseType(const std::string& type) {
+  for (KORPSKind base :
+       {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference, KORPSKind::RepInstance})
+    if (type == KORPSSession::BaseTypeOf(base)) return true;
+  return false;
+}
+
+double PSChecker::Stretch(const PSPlacement& placement) {
+  const auto& r = placement.rotation;
+  double worst = 0;
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = 0; j < 3; ++j) {
+      double dot = 0;
+      for (std::size_t k = 0; k < 3; ++k) dot += r[3 * i + k] * r[3 * j + k];
+      worst = std::fmax(worst, std::fabs(dot - (i == j ? 1.0 : 0.0)));
+    }
+  const double det = r[0] * (r[4] * r[8] - r[5] * r[7]) - r[1] * (r[3] * r[8] - r[5] * r[6]) +
+                     r[2] * (r[3] * r[7] - r[4] * r[6]);
+  if (!(worst < 1e-6) || !(det > 0)) return std::numeric_limits<double>::quiet_NaN();
+  // The square root of the largest eigenvalue of R R^T, within 1 + 3 worst of 1
+  // (Gershgorin).
+  return std::sqrt(1.0 + 3.0 * worst);
+}
+
+bool PSChecker::IsRigid(const PSPlacement& placement) { return !std::isnan(Stretch(placement)); }
+
+bool PSChecker::WithinReach(double translation, double stretch, std::size_t references) {
+  // Along a chain from the root down each reference comes once (there is no cycle), so a
+  // composed placement passes at most references instances, and lies within
+  // translation * (1 + stretch + ... + stretch^(references - 1)) of the root's origin.
+  const double n = static_cast<double>(references);
+  if (translation == 0) return true;
+  return std::log(translation) + std::log(n) + n * std::log(stretch) <= std::log(kFarthest);
+}
 
 void PSChecker::Check(const ProductStructure& structure, const std::string& origin) {
   Consistency(structure, origin).Run();

@@ -14,7 +14,29 @@ PSComponentTypes PSComponentTypes::HostBaseTypes() {
   return types;
 }
 
+std::string PSComponentTypes::*PSComponentTypes::Of(KORPSKind kind) noexcept {
+  switch (kind) {
+    case KORPSKind::Reference:
+      return &PSComponentTypes::reference;
+    case KORPSKind::Instance:
+      return &PSComponentTypes::instance;
+    case KORPSKind::RepReference:
+      return &PSComponentTypes::repReference;
+    case KORPSKind::RepInstance:
+      break;
+  }
+  return &PSComponentTypes::repInstance;
+}
+
 namespace {
+
+// The attributes of a new object, when the session made it.
+KORPSObject* WithAttributes(KORPSObject* object, const PSObject& source) {
+  if (object)
+    for (const auto& [name, value] : source.attributes)
+      object->SetAttribute(name, PSSessionBuilder::HostValue(value));
+  return object;
+}
 
 class Building {
  public:
@@ -24,23 +46,17 @@ class Building {
     _step = total / 100 + 1;
   }
 
-  // Adds the attributes of a new object, or fails with the session's reason.
-  void Added(KORPSObject* object, const char* list, std::size_t index, const PSObject& source) {
-    if (!object)
+  // Adds object of the list, or fails with the session's reason.
+  template <class T>
+  void Add(const char* list, std::size_t index, const T& object, const std::string& fallback) {
+    const char* type = object.type.empty() ? fallback.c_str() : object.type.c_str();
+    if (!PSSessionBuilder::Add(_session, object, type))
       throw ProductStructureError(
           _origin + ": " + list + "[" + std::to_string(index) + "] (id " +
-          PSText::Quoted(source.id) +
+          PSText::Quoted(object.id) +
           "): " + PSText::Abridged(PSText::Escaped(_session.LastError()), 4 * PSText::kExcerpt));
-    for (const auto& [name, value] : source.attributes)
-      object->SetAttribute(name, PSSessionBuilder::HostValue(value));
     if (_progress && (++_done % _step == 0 || _done == _total)) _progress(_done, _total);
   }
-
-  const char* TypeOf(const PSObject& object, const std::string& fallback) const {
-    return object.type.empty() ? fallback.c_str() : object.type.c_str();
-  }
-
-  KORPSSession& Session() { return _session; }
 
  private:
   KORPSSession& _session;
@@ -60,29 +76,40 @@ void PSSessionBuilder::Build(const ProductStructure& structure, KORPSSession& se
   const std::size_t total = structure.references.size() + structure.instances.size() +
                             structure.repReferences.size() + structure.repInstances.size();
   Building b(session, origin, total, progress);
-  for (std::size_t i = 0; i < structure.references.size(); ++i) {
-    const PSReference& r = structure.references[i];
-    b.Added(session.AddReference(r.id, b.TypeOf(r, types.reference), r.name), "references", i, r);
-  }
-  for (std::size_t i = 0; i < structure.repReferences.size(); ++i) {
-    const PSRepReference& r = structure.repReferences[i];
-    b.Added(session.AddRepReference(r.id, b.TypeOf(r, types.repReference), r.name),
-            "representationReferences", i, r);
-  }
-  for (std::size_t i = 0; i < structure.instances.size(); ++i) {
-    const PSInstance& n = structure.instances[i];
-    const KORMathTransformation placement(n.placement.rotation.data(),
-                                          n.placement.translation.data());
-    b.Added(session.AddInstance(n.id, b.TypeOf(n, types.instance), n.name, n.father, n.reference,
-                                placement),
-            "instances", i, n);
-  }
-  for (std::size_t i = 0; i < structure.repInstances.size(); ++i) {
-    const PSRepInstance& n = structure.repInstances[i];
-    b.Added(
-        session.AddRepInstance(n.id, b.TypeOf(n, types.repInstance), n.name, n.father, n.reference),
-        "representationInstances", i, n);
-  }
+  for (std::size_t i = 0; i < structure.references.size(); ++i)
+    b.Add("references", i, structure.references[i], types.reference);
+  for (std::size_t i = 0; i < structure.repReferences.size(); ++i)
+    b.Add("representationReferences", i, structure.repReferences[i], types.repReference);
+  for (std::size_t i = 0; i < structure.instances.size(); ++i)
+    b.Add("instances", i, structure.instances[i], types.instance);
+  for (std::size_t i = 0; i < structure.repInstances.size(); ++i)
+    b.Add("representationInstances", i, structure.repInstances[i], types.repInstance);
+}
+
+KORPSObject* PSSessionBuilder::Add(KORPSSession& session, const PSReference& reference,
+                                   const char* type) {
+  return WithAttributes(session.AddReference(reference.id, type, reference.name), reference);
+}
+
+KORPSObject* PSSessionBuilder::Add(KORPSSession& session, const PSRepReference& reference,
+                                   const char* type) {
+  return WithAttributes(session.AddRepReference(reference.id, type, reference.name), reference);
+}
+
+KORPSObject* PSSessionBuilder::Add(KORPSSession& session, const PSInstance& instance,
+                                   const char* type) {
+  const KORMathTransformation placement(instance.placement.rotation.data(),
+                                        instance.placement.translation.data());
+  return WithAttributes(session.AddInstance(instance.id, type, instance.name, instance.father,
+                                            instance.reference, placement),
+                        instance);
+}
+
+KORPSObject* PSSessionBuilder::Add(KORPSSession& session, const PSRepInstance& instance,
+                                   const char* type) {
+  return WithAttributes(
+      session.AddRepInstance(instance.id, type, instance.name, instance.father, instance.reference),
+      instance);
 }
 
 KORPSValue PSSessionBuilder::HostValue(const PSValue& value) {

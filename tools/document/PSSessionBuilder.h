@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "KORPSObject.h"
 #include "KORPSValue.h"
 #include "ProductStructure.h"
 
@@ -25,6 +26,8 @@ struct PSComponentTypes {
 
   // The host's own base types, which need no module.
   static PSComponentTypes HostBaseTypes();
+  // The member that holds the type of kind.
+  static std::string PSComponentTypes::*Of(KORPSKind kind) noexcept;
 };
 
 class PSSessionBuilder {
@@ -39,6 +42,14 @@ class PSSessionBuilder {
   static void Build(const ProductStructure& structure, KORPSSession& session,
                     const std::string& origin, const PSComponentTypes& types,
                     const Progress& progress = Progress());
+
+  // Adds one object to session, of type (its own, or the default of its kind), with its
+  // attributes, without checking the document: the new object (lent), or null with the
+  // session's reason in its LastError.
+  static KORPSObject* Add(KORPSSession& session, const PSReference& reference, const char* type);
+  static KORPSObject* Add(KORPSSession& session, const PSRepReference& reference, const char* type);
+  static KORPSObject* Add(KORPSSession& session, const PSInstance& instance, const char* type);
+  static KORPSObject* Add(KORPSSession& session, const PSRepInstance& instance, const char* type);
 
   // An attribute's value as the session holds it.
   static KORPSValue HostValue(const PSValue& value);
