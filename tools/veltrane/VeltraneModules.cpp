@@ -5,6 +5,7 @@
 #include "KORComponent.h"
 #include "KOROMModule.h"
 #include "KORPSSession.h"
+#include "PSChecker.h"
 #include "PSText.h"
 #include "VeltraneError.h"
 #include "VltTypes.h"
@@ -16,21 +17,6 @@ const char* const kExample = "VeltraneExample";
 
 const KORPSKind kKinds[] = {KORPSKind::Reference, KORPSKind::Instance, KORPSKind::RepReference,
                             KORPSKind::RepInstance};
-
-// The member of PSComponentTypes that holds the type of kind.
-std::string PSComponentTypes::*TypeOf(KORPSKind kind) {
-  switch (kind) {
-    case KORPSKind::Reference:
-      return &PSComponentTypes::reference;
-    case KORPSKind::Instance:
-      return &PSComponentTypes::instance;
-    case KORPSKind::RepReference:
-      return &PSComponentTypes::repReference;
-    case KORPSKind::RepInstance:
-      break;
-  }
-  return &PSComponentTypes::repInstance;
-}
 
 // The option that chooses the type of a kind, for messages.
 const char* OptionOf(KORPSKind kind) {
@@ -62,12 +48,6 @@ bool NeedsExample(const ProductStructure& document, const PSComponentTypes& chos
          TakesExample(document.repInstances, chosen.repInstance);
 }
 
-bool IsHostBaseType(const std::string& type) {
-  for (KORPSKind kind : kKinds)
-    if (type == KORPSSession::BaseTypeOf(kind)) return true;
-  return false;
-}
-
 // The first object of objects whose type no loaded module declares, refused.
 template <class T>
 void ResolveList(const std::vector<T>& objects, const char* list, KORPSKind kind,
@@ -75,9 +55,11 @@ void ResolveList(const std::vector<T>& objects, const char* list, KORPSKind kind
                  const std::string& origin) {
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const T& object = objects[i];
-    const std::string& type = object.type.empty() ? defaults.*TypeOf(kind) : object.type;
+    const std::string& type =
+        object.type.empty() ? defaults.*PSComponentTypes::Of(kind) : object.type;
     // The host's base types are the checker's to refuse, with its own reason.
-    if (IsHostBaseType(type) || KORExtensionDictionary::IsDeclared(type.c_str())) continue;
+    if (PSChecker::IsHostBaseType(type) || KORExtensionDictionary::IsDeclared(type.c_str()))
+      continue;
     const std::string given =
         object.type.empty() ? std::string(", which ") + OptionOf(kind) + " gives it," : "";
     throw ProductStructureError::At(
@@ -99,8 +81,9 @@ PSComponentTypes VeltraneModules::ExampleTypes() {
 VeltraneModules::VeltraneModules(VeltraneModuleChoice choice) : _choice(std::move(choice)) {
   const PSComponentTypes example = ExampleTypes();
   for (KORPSKind kind : kKinds) {
-    const std::string& chosen = _choice.types.*TypeOf(kind);
-    _defaults.*TypeOf(kind) = chosen.empty() ? example.*TypeOf(kind) : chosen;
+    const std::string& chosen = _choice.types.*PSComponentTypes::Of(kind);
+    _defaults.*PSComponentTypes::Of(kind) =
+        chosen.empty() ? example.*PSComponentTypes::Of(kind) : chosen;
   }
 }
 
@@ -110,16 +93,53 @@ void VeltraneModules::Load(const ProductStructure* document) {
   if (document)
     for (const std::string& name : document->modules) LoadOne(name);
   const bool noneNamed = _choice.modules.empty() && (!document || document->modules.empty());
-  if (noneNamed || (document && NeedsExample(*document, _choice.types))) LoadOne(kExample);
+  if (noneNamed || (document && NeedsExample(*document, _choice.types)))
+    LoadOne(kExample, Order::kByNeed);
 }
 
-void VeltraneModules::LoadOne(const std::string& name) {
-  if (std::find(_loaded.begin(), _loaded.end(), name) != _loaded.end()) return;
+void VeltraneModules::Named(const std::vector<std::string>& modules) {
+  try {
+    LoadOne(kAdapterLibrary);
+    for (const std::string& name : _choice.modules) LoadOne(name);
+    for (const std::string& name : modules) LoadOne(name);
+  } catch (const VeltraneError&) {
+    // Load, after the reading, meets the failure again and tells it.
+  }
+}
+
+const char* VeltraneModules::Settled(KORPSKind kind, const std::string& type) {
+  try {
+    LoadOne(kAdapterLibrary);
+    for (const std::string& name : _choice.modules) LoadOne(name);
+    // An object that names no type, of a kind whose type no option chose, takes the
+    // example's, as Load's NeedsExample finds.
+    if (type.empty() && (_choice.types.*PSComponentTypes::Of(kind)).empty())
+      LoadOne(kExample, Order::kByNeed);
+  } catch (const VeltraneError&) {
+    return nullptr;  // Load, after the reading, meets the failure again and tells it
+  }
+  const std::string& settled = type.empty() ? _defaults.*PSComponentTypes::Of(kind) : type;
+  return KORExtensionDictionary::IsDeclared(settled.c_str()) ? settled.c_str() : nullptr;
+}
+
+void VeltraneModules::LoadOne(const std::string& name, Order order) {
+  const auto found = std::find(_loaded.begin(), _loaded.end(), name);
+  if (found != _loaded.end()) {
+    // Named after it was loaded by need: it stands where its name puts it.
+    if (order == Order::kNamed && name == kExample) _exampleByNeed = false;
+    return;
+  }
   KORString error;
   // The loader's error names the module and every path it tried.
   if (FAILED(KOROMModuleLoader::Load(name.c_str(), &error)))
     throw VeltraneError(VeltraneError::kFailure, error.Text());
-  _loaded.push_back(name);
+  // The example module loaded by need comes after the modules named, as Load loads it
+  // once it has loaded them, even when an object needed it before they were known.
+  auto at = _loaded.end();
+  if (_exampleByNeed && order == Order::kNamed)
+    at = std::find(_loaded.begin(), _loaded.end(), kExample);
+  _loaded.insert(at, name);
+  if (name == kExample && order == Order::kByNeed) _exampleByNeed = true;
 }
 
 void VeltraneModules::Resolve(const ProductStructure& document, const std::string& origin) const {
@@ -141,7 +161,7 @@ std::vector<VeltraneModules::Declared> VeltraneModules::DeclaredTypes() const {
       Declared type{module, types[i].Text(), std::string()};
       const KORListVal<KORString> chain = KORExtensionDictionary::TypeChain(type.type.c_str());
       for (int j = 1; j <= chain.Size() && type.base.empty(); ++j)
-        if (IsHostBaseType(chain[j].Text())) type.base = chain[j].Text();
+        if (PSChecker::IsHostBaseType(chain[j].Text())) type.base = chain[j].Text();
       declared.push_back(type);
     }
   }

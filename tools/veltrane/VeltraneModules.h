@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PSSessionBuilder.h"
+#include "PSSessionStream.h"
 #include "ProductStructure.h"
 
 // What the command line chose: the modules to load, and the type of each kind for the
@@ -22,7 +23,7 @@ struct VeltraneModuleChoice {
   PSComponentTypes types;
 };
 
-class VeltraneModules {
+class VeltraneModules final : public PSSessionStream::Types {
  public:
   // A type that a loaded module declares: the module, the type and the host's base type
   // that it descends from (empty when it descends from none of them).
@@ -37,6 +38,13 @@ class VeltraneModules {
   // Loads what the choice and document (null: none) name, in the order above. Throws
   // VeltraneError (failure) with the loader's reason, which names the module.
   void Load(const ProductStructure* document);
+  // While a document streams into a session (PSSessionStream), before Load: its modules,
+  // loaded as they are named, and the type of each object, with what it needs loaded
+  // first, the example module included. A failure to load is not told here: the object
+  // waits for the whole document, and Load tells the failure once the reading is done.
+  // Loaded lists the modules in the order Load would have loaded them.
+  void Named(const std::vector<std::string>& modules) override;
+  const char* Settled(KORPSKind kind, const std::string& type) override;
   // The modules loaded, in the order they were loaded.
   const std::vector<std::string>& Loaded() const noexcept { return _loaded; }
   // The type that an object of each kind takes when it names none.
@@ -54,9 +62,13 @@ class VeltraneModules {
   std::vector<Declared> DeclaredTypes() const;
 
  private:
-  void LoadOne(const std::string& name);
+  // Why a module is loaded: named (by the command line or the document), or the example
+  // module for the objects that take its types.
+  enum class Order { kNamed, kByNeed };
+  void LoadOne(const std::string& name, Order order = Order::kNamed);
 
   VeltraneModuleChoice _choice;
   PSComponentTypes _defaults;
   std::vector<std::string> _loaded;
+  bool _exampleByNeed = false;  // the example module is loaded, by need, not named yet
 };

@@ -12,6 +12,7 @@
 #include "PSJsonReader.h"
 #include "PSSessionBuilder.h"
 #include "PSSessionExtractor.h"
+#include "PSSessionStream.h"
 #include "PSText.h"
 #include "VeltraneError.h"
 #include "VeltraneFormat.h"
@@ -25,8 +26,8 @@
 namespace {
 
 // Below these sizes a load is quick enough to need no progress line.
-constexpr std::size_t kProgressFrom = 20000;              // objects
-constexpr std::uint64_t kReadingProgressFrom = 4u << 20;  // bytes
+constexpr std::size_t kProgressFrom = 20000;                // objects, of a whole document
+constexpr std::uint64_t kStreamingProgressFrom = 1u << 20;  // bytes, of a streamed one
 
 const char* const kNotRegular = ": a STEP file must be a regular file, not a pipe or a device";
 
@@ -40,74 +41,78 @@ bool HasStepName(const std::string& file) {
   return extension == "stp" || extension == "step";
 }
 
-// The document of file: a STEP assembly by its name or its first line,
-// "ISO-10303-21;" (when the STEP reader is built in), the JSON format otherwise; the
-// sample when file is null; origin names it in messages (an excerpt of its path); step
-// tells which it was. The
-// first bytes are looked at without being consumed, so that a pipe is read whole by the
-// reader that takes it.
-ProductStructure ReadDocument(const std::string* named, const std::string& origin,
-                              VeltraneProgress& progress, bool& step) {
-  step = false;
-  if (!named) return PSJsonReader::Read(kVeltraneSample, origin);
-  const std::string& file = *named;
-  static const std::string kStepHeader = "ISO-10303-21;";
-  std::optional<PSInput> input;
-  step = HasStepName(file);
-  // Told before the file is opened: opening a pipe waits for a writer.
-  std::error_code ec;
-  const std::filesystem::file_status status =
-      std::filesystem::status(std::filesystem::u8path(file), ec);
-  if (step && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-      !std::filesystem::is_directory(status))
-    throw ProductStructureError(origin + kNotRegular);
-  if (!step) {
-    input.emplace(PSInput::OpenFile(file));
-    step = input->Head(kStepHeader.size()) == kStepHeader;
-  }
-  if (step) {
+// A STEP assembly: what the reader left out is told on stderr, not lost.
+ProductStructure ReadStep(const std::string& file, const std::string& origin,
+                          VeltraneProgress& progress) {
 #if defined(VELTRANE_WITH_STEP)
-    // The STEP reader reads a file by its name, and seeks in it.
-    if (input && !input->IsRegular()) throw ProductStructureError(origin + kNotRegular);
-    input.reset();
-    StepProgress stepProgress;
-    if (progress.Enabled())
-      stepProgress = [&origin, &progress](double fraction, const std::string& stage) {
-        progress.Show(stage + " " + origin + ": " +
-                      std::to_string(static_cast<int>(fraction * 100)) + "%");
-      };
-    ProductStructure structure;
-    try {
-      structure = ImportStep(file, stepProgress);
-    } catch (const ProductStructureError& e) {
-      // The STEP reader's messages start with the path as given: shown as an excerpt.
-      const std::string message = e.what();
-      if (message.compare(0, file.size() + 1, file + ":") != 0) throw;
-      throw ProductStructureError(origin + message.substr(file.size()));
-    }
-    // What the reader left out is told, not lost: one note per line, the first few of
-    // them and the rest counted (convert keeps them all).
-    progress.Clear();
-    const std::vector<std::string>& notes = structure.leftOut;
-    for (std::size_t i = 0; i < notes.size() && i < VeltraneFormat::kShownNotes; ++i)
-      std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
-                   PSText::Escaped(notes[i]).c_str());
-    if (notes.size() > VeltraneFormat::kShownNotes)
-      std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
-                   VeltraneFormat::MoreNotes(notes.size()).c_str());
-    return structure;
-#else
-    throw ProductStructureError(origin + ": this veltrane was built without the STEP reader");
-#endif
-  }
-  PSJsonReader::Progress reading;
-  if (progress.Enabled() && (!input->IsRegular() || input->Size() >= kReadingProgressFrom))
-    reading = [&origin, &progress](std::uint64_t done, std::uint64_t total) {
-      progress.Show(
-          "reading " + origin + ": " +
-          (total ? std::to_string(done * 100 / total) + "%" : std::to_string(done >> 20) + " MiB"));
+  StepProgress stepProgress;
+  if (progress.Enabled())
+    stepProgress = [&origin, &progress](double fraction, const std::string& stage) {
+      progress.Show(stage + " " + origin + ": " + std::to_string(static_cast<int>(fraction * 100)) +
+                    "%");
     };
-  return PSJsonReader::Read(*input, origin, reading);
+  ProductStructure structure;
+  try {
+    structure = ImportStep(file, stepProgress);
+  } catch (const ProductStructureError& e) {
+    // The STEP reader's messages start with the path as given: shown as an excerpt.
+    const std::string message = e.what();
+    if (message.compare(0, file.size() + 1, file + ":") != 0) throw;
+    throw ProductStructureError(origin + message.substr(file.size()));
+  }
+  // What the reader left out is told, not lost: one note per line, the first few of
+  // them and the rest counted (convert keeps them all).
+  progress.Clear();
+  const std::vector<std::string>& notes = structure.leftOut;
+  for (std::size_t i = 0; i < notes.size() && i < VeltraneFormat::kShownNotes; ++i)
+    std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
+                 PSText::Escaped(notes[i]).c_str());
+  if (notes.size() > VeltraneFormat::kShownNotes)
+    std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
+                 VeltraneFormat::MoreNotes(notes.size()).c_str());
+  return structure;
+#else
+  (void)file;
+  (void)progress;
+  throw ProductStructureError(origin + ": this veltrane was built without the STEP reader");
+#endif
+}
+
+// The JSON input of file, or none for a STEP assembly: one known by its name or by its
+// first line, "ISO-10303-21;" (when the STEP reader is built in). The first bytes are
+// looked at without being consumed, so that a pipe is read whole by the reader that takes
+// it.
+std::optional<PSInput> JsonInput(const std::string& file, const std::string& origin) {
+  static const std::string kStepHeader = "ISO-10303-21;";
+  if (HasStepName(file)) {
+    // Told before the file is opened: opening a pipe waits for a writer.
+    std::error_code ec;
+    const std::filesystem::file_status status =
+        std::filesystem::status(std::filesystem::u8path(file), ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+      throw ProductStructureError(origin + kNotRegular);
+    return std::nullopt;
+  }
+  PSInput input = PSInput::OpenFile(file);
+  if (input.Head(kStepHeader.size()) != kStepHeader) return input;
+#if defined(VELTRANE_WITH_STEP)
+  // The STEP reader reads a file by its name, and seeks in it.
+  if (!input.IsRegular()) throw ProductStructureError(origin + kNotRegular);
+#endif
+  return std::nullopt;
+}
+
+// A streamed document is loaded as it is read: its progress is that of the reading.
+PSJsonReader::Progress LoadingProgress(const PSInput& input, const std::string& origin,
+                                       VeltraneProgress& progress) {
+  if (!progress.Enabled() || (input.IsRegular() && input.Size() < kStreamingProgressFrom))
+    return PSJsonReader::Progress();
+  return [&origin, &progress](std::uint64_t done, std::uint64_t total) {
+    progress.Show(
+        "loading " + origin + ": " +
+        (total ? std::to_string(done * 100 / total) + "%" : std::to_string(done >> 20) + " MiB"));
+  };
 }
 
 }  // namespace
@@ -131,25 +136,17 @@ void VeltraneWorkspace::Load(const std::string* file) {
   try {
     const std::string origin = file ? PSText::Path(*file) : "<sample>";
     VeltraneProgress progress;
-    bool step = false;
-    ProductStructure structure = ReadDocument(file, origin, progress, step);
-    _modules.Load(&structure);
-    _modules.Resolve(structure, origin);
-    auto session = std::make_unique<KORPSSession>();
-    const std::size_t total = structure.references.size() + structure.instances.size() +
-                              structure.repReferences.size() + structure.repInstances.size();
-    PSSessionBuilder::Progress building;
-    if (total >= kProgressFrom)
-      building = [&origin, &progress](std::size_t done, std::size_t all) {
-        progress.Show("loading " + origin + ": " + std::to_string(done * 100 / all) + "% (" +
-                      std::to_string(done) + " of " + std::to_string(all) + " objects)");
-      };
-    PSSessionBuilder::Build(structure, *session, origin, _modules.Defaults(), building);
-    _session = std::move(session);
+    // The input lends the sample's text, which lives as long as the process.
+    static const std::string sample = kVeltraneSample;
+    std::optional<PSInput> input =
+        file ? JsonInput(*file, origin) : std::optional<PSInput>(PSInput::OfText(sample));
+    const bool step = file && !input;
+    Loaded loaded = input ? Stream(*input, origin, progress)
+                          : Build(ReadStep(*file, origin, progress), origin, progress);
+    _session = std::move(loaded.session);
+    _beside = std::move(loaded.beside);
+    _geometry = std::move(loaded.geometry);
     _origin = origin;
-    _geometry.clear();
-    for (const PSRepReference& reference : structure.repReferences)
-      if (!reference.geometry.empty()) _geometry[reference.id] = reference.geometry;
     // A pipe has no folder of its own: its names are taken from the current one.
     std::error_code ignored;
     _folder = file && std::filesystem::is_regular_file(*file, ignored)
@@ -157,10 +154,48 @@ void VeltraneWorkspace::Load(const std::string* file) {
                   : std::string();
     _file = file ? *file : std::string();
     _fromStep = step;
-    _beside = PSSessionExtractor::Beside(std::move(structure));
   } catch (const ProductStructureError& e) {
     throw VeltraneError(VeltraneError::kBadInput, e.what());
   }
+}
+
+VeltraneWorkspace::Loaded VeltraneWorkspace::Stream(PSInput& input, const std::string& origin,
+                                                    VeltraneProgress& progress) {
+  PSSessionStream stream(&_modules, _modules.Defaults());
+  ProductStructure beside =
+      PSJsonReader::Read(input, origin, stream, LoadingProgress(input, origin, progress));
+  if (!stream.Complete(beside.root))
+    return Build(stream.Whole(std::move(beside)), origin, progress);
+  // What is left to load: a module that the document names and no object needed, the
+  // example module when nothing names a module.
+  _modules.Load(&beside);
+  Loaded loaded;
+  loaded.geometry = stream.Geometry();
+  loaded.session = stream.TakeSession();
+  loaded.beside = std::move(beside);
+  return loaded;
+}
+
+VeltraneWorkspace::Loaded VeltraneWorkspace::Build(ProductStructure structure,
+                                                   const std::string& origin,
+                                                   VeltraneProgress& progress) {
+  _modules.Load(&structure);
+  _modules.Resolve(structure, origin);
+  Loaded loaded;
+  loaded.session = std::make_unique<KORPSSession>();
+  const std::size_t total = structure.references.size() + structure.instances.size() +
+                            structure.repReferences.size() + structure.repInstances.size();
+  PSSessionBuilder::Progress building;
+  if (total >= kProgressFrom)
+    building = [&origin, &progress](std::size_t done, std::size_t all) {
+      progress.Show("loading " + origin + ": " + std::to_string(done * 100 / all) + "% (" +
+                    std::to_string(done) + " of " + std::to_string(all) + " objects)");
+    };
+  PSSessionBuilder::Build(structure, *loaded.session, origin, _modules.Defaults(), building);
+  for (const PSRepReference& reference : structure.repReferences)
+    if (!reference.geometry.empty()) loaded.geometry[reference.id] = reference.geometry;
+  loaded.beside = PSSessionExtractor::Beside(std::move(structure));
+  return loaded;
 }
 
 KORBaseUnknown* VeltraneWorkspace::Root() const { return Find(_beside.root); }

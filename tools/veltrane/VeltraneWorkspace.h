@@ -17,6 +17,8 @@
 #include "VeltraneModules.h"
 
 class KORPSSession;
+class PSInput;
+class VeltraneProgress;
 
 class VeltraneWorkspace {
  public:
@@ -74,8 +76,21 @@ class VeltraneWorkspace {
   ProductStructure Extract() const;
 
  private:
+  // What a load makes: the session, the document's members that it does not hold, and
+  // the geometry files by representation reference.
+  struct Loaded {
+    std::unique_ptr<KORPSSession> session;
+    ProductStructure beside;
+    std::map<std::string, std::string> geometry;
+  };
+
   // Reads and builds the structure of file, or of the sample when file is null.
   void Load(const std::string* file);
+  // A JSON document streamed into the session as it is read; built whole when it cannot
+  // be (PSSessionStream).
+  Loaded Stream(PSInput& input, const std::string& origin, VeltraneProgress& progress);
+  // A whole document, its modules loaded and its types resolved, checked and built.
+  Loaded Build(ProductStructure structure, const std::string& origin, VeltraneProgress& progress);
 
   VeltraneModules _modules;
   std::unique_ptr<KORPSSession> _session;
