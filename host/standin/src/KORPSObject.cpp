@@ -43,9 +43,17 @@ struct KORPSObject::AttributeTable {
   std::set<std::string, std::less<>> readOnly;  // found by a view of the name
 };
 
+// Most objects that have extras are instances with a placement of their own and no
+// attributes: the placement is held here, the attributes apart when there are any, so that
+// such an instance costs one block of the size of its placement.
 struct KORPSObject::Extras {
-  std::unique_ptr<KORMathTransformation> placement;  // null: the identity
-  AttributeTable attributes;
+  KORMathTransformation placement;  // the identity unless the object was placed
+  std::unique_ptr<AttributeTable> attributes;
+
+  AttributeTable& MadeAttributes() {
+    if (!attributes) attributes.reset(new AttributeTable);
+    return *attributes;
+  }
 };
 
 KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type, KORStringRef id,
@@ -65,8 +73,9 @@ KORPSObject::KORPSObject(KORPSSession* session, KORPSKind kind, const char* type
   }
   // Most placements of a structure are the identity, which every object shares; others
   // are kept exactly as given.
-  if (std::memcmp(&placement, &Identity(), sizeof(KORMathTransformation)) != 0)
-    MadeExtras().placement.reset(new KORMathTransformation(placement));
+  if (std::memcmp(&placement, &Identity(), sizeof(KORMathTransformation)) != 0) {
+    MadeExtras().placement = placement;
+  }
 }
 
 KORPSObject::Extras& KORPSObject::MadeExtras() {
@@ -98,11 +107,11 @@ void KORPSObject::Adopt(KORPSObject* child) {
 }
 
 const KORMathTransformation& KORPSObject::Placement() const noexcept {
-  return _extras && _extras->placement ? *_extras->placement : Identity();
+  return _extras ? _extras->placement : Identity();
 }
 
 void KORPSObject::SetAttribute(KORStringRef name, KORPSValue value) {
-  AttributeTable& a = MadeExtras().attributes;
+  AttributeTable& a = MadeExtras().MadeAttributes();
   if (const std::size_t* found = a.index.Find(View(name))) {
     a.list[*found - 1].second = std::move(value);
     return;
@@ -112,31 +121,31 @@ void KORPSObject::SetAttribute(KORStringRef name, KORPSValue value) {
 }
 
 const KORPSValue* KORPSObject::FindAttribute(KORStringRef name) const {
-  if (!_extras) return nullptr;
-  const AttributeTable& a = _extras->attributes;
+  if (!_extras || !_extras->attributes) return nullptr;
+  const AttributeTable& a = *_extras->attributes;
   const std::size_t* found = a.index.Find(View(name));
   return found ? &a.list[*found - 1].second : nullptr;
 }
 
 int KORPSObject::AttributeCount() const noexcept {
-  return _extras ? static_cast<int>(_extras->attributes.list.size()) : 0;
+  return _extras && _extras->attributes ? static_cast<int>(_extras->attributes->list.size()) : 0;
 }
 
 const KORString& KORPSObject::AttributeName(int position) const {
   if (position < 1 || position > AttributeCount())
     throw KORHostError("attribute position out of range");
-  return _extras->attributes.list[static_cast<std::size_t>(position - 1)].first;
+  return _extras->attributes->list[static_cast<std::size_t>(position - 1)].first;
 }
 
 const KORPSValue& KORPSObject::AttributeValue(int position) const {
   if (position < 1 || position > AttributeCount())
     throw KORHostError("attribute position out of range");
-  return _extras->attributes.list[static_cast<std::size_t>(position - 1)].second;
+  return _extras->attributes->list[static_cast<std::size_t>(position - 1)].second;
 }
 
 void KORPSObject::SetReadOnly(KORStringRef name, bool readOnly) {
-  if (!readOnly && !_extras) return;
-  std::set<std::string, std::less<>>& marked = MadeExtras().attributes.readOnly;
+  if (!readOnly && (!_extras || !_extras->attributes)) return;
+  std::set<std::string, std::less<>>& marked = MadeExtras().MadeAttributes().readOnly;
   const auto found = marked.find(View(name));
   if (readOnly && found == marked.end())
     marked.insert(name.Text());
@@ -145,7 +154,7 @@ void KORPSObject::SetReadOnly(KORStringRef name, bool readOnly) {
 }
 
 bool KORPSObject::IsReadOnly(KORStringRef name) const {
-  return _extras && _extras->attributes.readOnly.count(View(name)) != 0;
+  return _extras && _extras->attributes && _extras->attributes->readOnly.count(View(name)) != 0;
 }
 
 KORPSObject* KORPSObject::Of(const KORBaseUnknown* object) noexcept {
