@@ -225,6 +225,10 @@ bool KORPSSession::IsWithin(const KORPSObject* reference, const KORPSObject* con
 
 bool KORPSSession::MakesCycle(const KORPSObject* father, const KORPSObject* reference) const {
   if (father == reference) return true;
+  // Nothing lies below a reference that holds nothing, and a father that nothing
+  // instantiates lies below nothing: most instances of a structure built from the top
+  // (under the root) or from the bottom (of a leaf) are told so without a search.
+  if (!reference->FirstChild() || !father->FirstInstance()) return false;
   // Two searches answer the question, one down from reference through the instances
   // under each reference (is father met?), one up from father through the instances of
   // each reference (is reference met?). They take turns, one reference each, and the
