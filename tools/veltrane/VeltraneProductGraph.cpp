@@ -23,6 +23,15 @@ void AddWritten(VeltraneProductGraph::Extent& total, std::uint64_t count, std::u
       VeltraneProductGraph::Sum(total.bytes, VeltraneProductGraph::Product(steps, extent.lines));
 }
 
+// Sorts nodes or children by id (PSIdOrder), a total order: a range already in order, as
+// the objects of a document often come, is left as it is without the sort's n log n
+// comparisons.
+template <class Iterator>
+void SortById(Iterator begin, Iterator end) {
+  const auto less = [](const auto& a, const auto& b) { return PSIdOrder::Less(a.id, b.id); };
+  if (!std::is_sorted(begin, end, less)) std::sort(begin, end, less);
+}
+
 }  // namespace
 
 std::uint64_t VeltraneProductGraph::Sum(std::uint64_t a, std::uint64_t b) {
@@ -50,6 +59,7 @@ void VeltraneProductGraph::AddNodes(KORBaseUnknown* root) {
   const HRESULT code = VeltraneNavigator::ChildrenReferences(root, below);
   if (FAILED(code)) throw VeltraneError::Refused(rootId, "GetAllChildrenReferences", code);
   std::vector<Node> nodes(1);
+  nodes.reserve(below.size() + 1);
   nodes[0].reference = root;
   nodes[0].id = rootId;
   nodes[0].name = VeltraneFormat::Name(root);
@@ -62,8 +72,7 @@ void VeltraneProductGraph::AddNodes(KORBaseUnknown* root) {
     node.id = id;
     node.name = VeltraneFormat::Name(reference);
   }
-  std::sort(nodes.begin() + 1, nodes.end(),
-            [](const Node& a, const Node& b) { return PSIdOrder::Less(a.id, b.id); });
+  SortById(nodes.begin() + 1, nodes.end());
   _nodes = std::move(nodes);
   for (std::size_t i = 0; i < _nodes.size(); ++i) _index[_nodes[i].id] = i;
 }
@@ -77,7 +86,9 @@ void VeltraneProductGraph::AddChildren(Node& node) {
   code = VeltraneNavigator::Children(node.reference, children);
   if (FAILED(code)) throw VeltraneError::Refused(node.id, "KORIPLMProducts::Iterator", code);
   std::unordered_map<std::string, std::size_t> useOf;  // position in node.uses
-  for (const KORBaseUnknown_var& instance : children) {
+  // Made to size, so that a reference of millions of instances is not copied as it grows.
+  node.children.reserve(children.size());
+  for (KORBaseUnknown_var& instance : children) {
     const std::string id = VeltraneFormat::Id(VeltraneNavigator::ReferenceOf(instance));
     auto [use, added] = useOf.emplace(id, node.uses.size());
     if (added)
@@ -85,13 +96,12 @@ void VeltraneProductGraph::AddChildren(Node& node) {
     else
       ++node.uses[use->second].second;
     Child& child = node.children.emplace_back();
-    child.instance = instance;
     child.id = VeltraneFormat::Id(instance);
+    child.instance = std::move(instance);
     auto found = _index.find(id);
     if (found != _index.end()) child.node = found->second;  // else not reported: a leaf
   }
-  std::sort(node.children.begin(), node.children.end(),
-            [](const Child& a, const Child& b) { return PSIdOrder::Less(a.id, b.id); });
+  SortById(node.children.begin(), node.children.end());
   for (Child& child : node.children) child.index = _childCount++;
 }
 
