@@ -143,12 +143,13 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, KORStringRef id, const char* type
                                KORStringRef fatherId, KORStringRef instantiatedId,
                                const KORMathTransformation& placement) {
   _lastError = KORString();
-  const std::string typeName = type ? type : "";
+  // Not copied: a copy of a type name longer than a short text costs an allocation per object.
+  const char* const typeName = type ? type : "";
   if (id.IsEmpty()) return Fail("an object needs an id");
   if (_byId->Find(View(id))) return Fail("the id \"" + id.Text() + "\" is used already");
-  if (!KORExtensionDictionary::IsKindOf(typeName.c_str(), BaseTypeOf(kind)))
-    return Fail("\"" + id.Text() + "\": the type \"" + typeName + "\" does not descend from " +
-                BaseTypeOf(kind));
+  if (!KORExtensionDictionary::IsKindOf(typeName, BaseTypeOf(kind)))
+    return Fail("\"" + id.Text() + "\": the type \"" + std::string(typeName) +
+                "\" does not descend from " + BaseTypeOf(kind));
   KORPSObject* father = nullptr;
   KORPSObject* instantiated = nullptr;
   if (kind == KORPSKind::Instance || kind == KORPSKind::RepInstance) {
@@ -169,7 +170,7 @@ KORPSObject* KORPSSession::Add(KORPSKind kind, KORStringRef id, const char* type
   }
   KORObjectArena::PlaceNext(_arena);  // the object is made in the session's arena
   KORPSObject* object =
-      new KORPSObject(this, kind, typeName.c_str(), id, name, father, instantiated,
+      new KORPSObject(this, kind, typeName, id, name, father, instantiated,
                       kind == KORPSKind::Instance ? placement : KORMathTransformation());
   _objects.Append(object);
   _byId->Insert(static_cast<std::uint32_t>(_objects.Size()));
