@@ -48,7 +48,8 @@ std::uint64_t VeltraneProductGraph::Product(std::uint64_t a, std::uint64_t b) {
 
 VeltraneProductGraph::VeltraneProductGraph(KORBaseUnknown* root) {
   AddNodes(root);
-  for (Node& node : _nodes) AddChildren(node);
+  std::vector<std::size_t> useOfNode(_nodes.size(), 0);
+  for (Node& node : _nodes) AddChildren(node, useOfNode);
   OrderNodes();
   CountOccurrences();
 }
@@ -77,7 +78,7 @@ void VeltraneProductGraph::AddNodes(KORBaseUnknown* root) {
   for (std::size_t i = 0; i < _nodes.size(); ++i) _index[_nodes[i].id] = i;
 }
 
-void VeltraneProductGraph::AddChildren(Node& node) {
+void VeltraneProductGraph::AddChildren(Node& node, std::vector<std::size_t>& useOfNode) {
   VeltraneNavigator::Objects all;
   HRESULT code = VeltraneNavigator::Instances(node.reference, all);
   if (FAILED(code)) throw VeltraneError::Refused(node.id, "GetAllInstances", code);
@@ -85,22 +86,28 @@ void VeltraneProductGraph::AddChildren(Node& node) {
   VeltraneNavigator::Objects children;
   code = VeltraneNavigator::Children(node.reference, children);
   if (FAILED(code)) throw VeltraneError::Refused(node.id, "KORIPLMProducts::Iterator", code);
-  std::unordered_map<std::string, std::size_t> useOf;  // position in node.uses
+  // The position in node.uses of each reference, plus one: by its node, or by its id for
+  // one that is no node.
+  std::unordered_map<std::string, std::size_t> useOfOther;
   // Made to size, so that a reference of millions of instances is not copied as it grows.
   node.children.reserve(children.size());
   for (KORBaseUnknown_var& instance : children) {
-    const std::string id = VeltraneFormat::Id(VeltraneNavigator::ReferenceOf(instance));
-    auto [use, added] = useOf.emplace(id, node.uses.size());
-    if (added)
-      node.uses.emplace_back(id, 1);
-    else
-      ++node.uses[use->second].second;
+    std::string id = VeltraneFormat::Id(VeltraneNavigator::ReferenceOf(instance));
+    const auto found = _index.find(id);
+    std::size_t& use = found != _index.end() ? useOfNode[found->second] : useOfOther[id];
+    if (use == 0) {
+      node.uses.emplace_back(std::move(id), 1);
+      use = node.uses.size();
+    } else {
+      ++node.uses[use - 1].second;
+    }
     Child& child = node.children.emplace_back();
     child.id = VeltraneFormat::Id(instance);
     child.instance = std::move(instance);
-    auto found = _index.find(id);
     if (found != _index.end()) child.node = found->second;  // else not reported: a leaf
   }
+  for (const Child& child : node.children)
+    if (child.node != npos) useOfNode[child.node] = 0;
   SortById(node.children.begin(), node.children.end());
   for (Child& child : node.children) child.index = _childCount++;
 }

@@ -104,7 +104,8 @@ class VeltraneProductGraph {
   // their index; the instances directly under a node's reference; the post-order; the
   // heights and occurrences of every node.
   void AddNodes(KORBaseUnknown* root);
-  void AddChildren(Node& node);
+  // useOfNode: a position in node.uses by node, all 0 between two calls.
+  void AddChildren(Node& node, std::vector<std::size_t>& useOfNode);
   void OrderNodes();
   void CountOccurrences();
   // Whether each child matches, by its index.
