@@ -1,5 +1,6 @@
 #include "PSSessionStream.h"
 
+#include <cmath>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -60,8 +61,15 @@ bool PSSessionStream::Added(const T& object) {
   if (_keeping || !_session) return false;
   // The checks that PSChecker makes of one object alone; the session makes the others.
   if (PSChecker::IsHostBaseType(object.type)) return false;
-  if constexpr (std::is_same_v<T, PSInstance>)
-    if (!PSChecker::IsRigid(object.placement)) return false;
+  if constexpr (std::is_same_v<T, PSInstance>) {
+    const double stretch = PSChecker::Stretch(object.placement);
+    if (std::isnan(stretch)) return false;
+    // What bounds how far the placements composed could put a part (Complete).
+    const auto& t = object.placement.translation;
+    _longest = std::fmax(_longest,
+                         std::fmax(std::fabs(t[0]), std::fmax(std::fabs(t[1]), std::fabs(t[2]))));
+    _mostStretch = std::fmax(_mostStretch, stretch);
+  }
   // Under a reference the instances come before the representation instances, as
   // building the whole document makes them: a representation instance goes in once the
   // instances are in, which it knows when one came before it (each list comes whole).
@@ -98,6 +106,11 @@ void PSSessionStream::Keep(std::vector<T> ProductStructure::*list, T&& object) {
 
 bool PSSessionStream::Complete(const std::string& root) const {
   if (_keeping || !_session) return false;
+  // The check of how far composed placements reach needs the whole structure; a bound
+  // from the longest translation and the most stretching rotation clears nearly every
+  // document, and one it does not clear is checked whole.
+  const double longest = _longest * std::sqrt(3.0);
+  if (!PSChecker::WithinReach(longest, _mostStretch, _added[SlotOf<PSReference>()])) return false;
   const KORPSObject* object = _session->Find(root);
   return object && object->Kind() == KORPSKind::Reference;
 }

@@ -96,6 +96,10 @@ class PSSessionStream final : public PSObjectSink {
   // none.
   std::array<std::vector<std::size_t>, 4> _namedDefault;
   std::array<std::size_t, 4> _added{};
+  // Of the instances in the session, the largest component of a translation and the
+  // most that a rotation stretches (PSChecker::Stretch).
+  double _longest = 0;
+  double _mostStretch = 1;
   bool _keeping = false;
   ProductStructure _kept;  // the objects from the first that could not go in
 };
