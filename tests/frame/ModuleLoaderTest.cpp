@@ -71,7 +71,8 @@ std::string ModuleFile(const std::string& name) {
 #endif
 }
 
-// The error names the module, and every path where the loader looked for its file.
+// The error names the module, and every path where the loader looked for its file, each
+// once (the tests' search path is the host's own folder too).
 TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
   const char* path = std::getenv("KOR_MODULE_PATH");
   ASSERT_NE(path, nullptr) << "the test runs with KOR_MODULE_PATH set";
@@ -81,6 +82,8 @@ TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
   EXPECT_NE(error.find("cannot load module NoSuchVeltraneModule"), std::string::npos) << error;
   EXPECT_NE(error.find(std::string(path)), std::string::npos) << error;
   EXPECT_NE(error.find(ModuleFile("NoSuchVeltraneModule")), std::string::npos) << error;
+  const std::size_t first = error.find(std::string(path));
+  EXPECT_EQ(error.find(std::string(path), first + 1), std::string::npos) << error;
   EXPECT_FALSE(KOROMModuleLoader::IsLoaded("NoSuchVeltraneModule"));
 }
 

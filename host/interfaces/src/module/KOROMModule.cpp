@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KORComponent.h"
@@ -38,21 +39,26 @@ ModuleState& State() {
   return *state;
 }
 
+// The paths where the loader looks for file, in order, each once: a folder that is both
+// on KOR_MODULE_PATH and the host's own is tried, and named in an error, once.
 std::vector<std::string> Candidates(const std::string& file) {
   std::vector<std::string> paths;
+  const auto add = [&paths](std::string path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+      paths.push_back(std::move(path));
+  };
   if (const char* list = KORGetEnv("KOR_MODULE_PATH")) {
     std::string dirs(list);
     std::string::size_type begin = 0;
     while (begin <= dirs.size()) {
       std::string::size_type end = dirs.find(KORDynamicLibrary::PathListSeparator(), begin);
       if (end == std::string::npos) end = dirs.size();
-      if (end > begin)
-        paths.push_back(KORDynamicLibrary::Join(dirs.substr(begin, end - begin), file));
+      if (end > begin) add(KORDynamicLibrary::Join(dirs.substr(begin, end - begin), file));
       begin = end + 1;
     }
   }
   std::string hostDir = KORDynamicLibrary::HostDirectory();
-  if (!hostDir.empty()) paths.push_back(KORDynamicLibrary::Join(hostDir, file));
+  if (!hostDir.empty()) add(KORDynamicLibrary::Join(hostDir, file));
   return paths;
 }
 
