@@ -296,6 +296,18 @@ bool CheckSignature(Findings& findings, KORPSObject& object, KORIPrdObject& prd)
   return false;
 }
 
+// Why the client core found no base entity of object, from the base types that it was
+// asked for in vain (KORHostFaults::MissedBaseTypes, one per line): the adapter's
+// GetBaseTypeName names a type that object's type does not descend from.
+std::string WrongBaseType(const KORPSObject& object, const std::string& missed) {
+  const std::string type = object.TypeName().Text();
+  const std::string asked = missed.substr(0, missed.find('\n'));
+  return ": the adapter's GetBaseTypeName names " + PSText::Quoted(asked) + ", of which " +
+         PSText::Quoted(type) + " is no kind (its types: " + Chain(type) +
+         "), so the client core finds no base entity; GetBaseTypeName must answer " +
+         PSText::Quoted(KORPSSession::BaseTypeOf(object.Kind()));
+}
+
 // Asks yield for the object that it hands back, and says what is wrong when it is not
 // expected: a failure (with the base type that the client core was asked for in vain, when
 // it was), or another object.
@@ -316,13 +328,7 @@ void CheckYield(Findings& findings, KORPSObject& object, const char* operation,
   if (FAILED(code)) {
     std::string problem = "answers " + VeltraneFormat::Code(code) + " where " +
                           KindName(object.Kind()) + " has one (" + PSText::Quoted(wanted) + ")";
-    if (!missed.empty()) {
-      const std::string asked = missed.substr(0, missed.find('\n'));
-      problem += ": the adapter's GetBaseTypeName names " + PSText::Quoted(asked) + ", of which " +
-                 PSText::Quoted(type) + " is no kind (its types: " + Chain(type) +
-                 "), so the client core finds no base entity; GetBaseTypeName must answer " +
-                 PSText::Quoted(KORPSSession::BaseTypeOf(object.Kind()));
-    }
+    if (!missed.empty()) problem += WrongBaseType(object, missed);
     findings.Add(object, "KORIPrdObject", operation, problem);
     return;
   }
@@ -375,8 +381,12 @@ void CheckVisit(Findings& findings, const Structure& structure, KORPSObject& obj
   const KORIParmPublisher_var publisher(static_cast<KORBaseUnknown*>(&object));
   if (!publisher) return;
   KORHeldRef<KORTestKit::RecordingVisitor> visitor(KORAttach, new KORTestKit::RecordingVisitor);
-  if (!Asked(findings, object, "KORIParmPublisher", "VisitChildren",
-             [&] { publisher->VisitChildren(visitor.Get(), 0); }))
+  std::string missed;
+  if (!Asked(findings, object, "KORIParmPublisher", "VisitChildren", [&] {
+        KORTestKit::HostTrace trace;
+        publisher->VisitChildren(visitor.Get(), 0);
+        missed = KORHostFaults::MissedBaseTypes();
+      }))
     return;
   std::vector<std::string> visited;
   for (const std::string& label : visitor->Visited())
@@ -387,11 +397,15 @@ void CheckVisit(Findings& findings, const Structure& structure, KORPSObject& obj
   auto listed = [](const std::vector<std::string>& ids) {
     return ids.empty() ? std::string("nothing") : "(" + Joined(ids) + ")";
   };
+  // An adaptor that finds no base entity hands over nothing: the cause is then the base
+  // type, not the adaptor.
   findings.Add(object, "KORIParmPublisher", "VisitChildren",
                "hands over " + listed(visited) + " of the structure, where the visit of " +
-                   KindName(object.Kind()) + " hands over " + listed(wanted) + ": install " +
-                   FactsOf(object.Kind()).knowledgewareAdaptor +
-                   " (or a class derived from it) on " + object.TypeName().Text());
+                   KindName(object.Kind()) + " hands over " + listed(wanted) +
+                   (missed.empty()
+                        ? ": install " + std::string(FactsOf(object.Kind()).knowledgewareAdaptor) +
+                              " (or a class derived from it) on " + object.TypeName().Text()
+                        : WrongBaseType(object, missed)));
 }
 
 // Every operation of the probe under the fault sweep.
