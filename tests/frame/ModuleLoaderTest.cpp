@@ -9,6 +9,7 @@
 #include "KORMetaClass.h"
 #include "KOROMModule.h"
 #include "KORPrdRepIteratorImpl.h"
+#include "ModuleFileName.h"
 
 namespace {
 
@@ -62,15 +63,6 @@ TEST(ModuleLoader, RunsAnInstallFunctionNamedWithItsNamespace) {
             "FrameTestQualifiedPart");
 }
 
-// The file name of the module called name, as the loader looks for it.
-std::string ModuleFile(const std::string& name) {
-#if defined(_WIN32)
-  return name + ".dll";
-#else
-  return "lib" + name + ".so";
-#endif
-}
-
 // The error names the module, and every path where the loader looked for its file, each
 // once (the tests' search path is the host's own folder too).
 TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
@@ -81,7 +73,7 @@ TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
   const std::string error = reason.Text();
   EXPECT_NE(error.find("cannot load module NoSuchVeltraneModule"), std::string::npos) << error;
   EXPECT_NE(error.find(std::string(path)), std::string::npos) << error;
-  EXPECT_NE(error.find(ModuleFile("NoSuchVeltraneModule")), std::string::npos) << error;
+  EXPECT_NE(error.find(ModuleFileName("NoSuchVeltraneModule")), std::string::npos) << error;
   const std::size_t first = error.find(std::string(path));
   EXPECT_EQ(error.find(std::string(path), first + 1), std::string::npos) << error;
   EXPECT_FALSE(KOROMModuleLoader::IsLoaded("NoSuchVeltraneModule"));
@@ -92,7 +84,7 @@ TEST(ModuleLoader, UnknownModuleFailsWithAReason) {
 TEST(ModuleLoader, UnloadableFileFailsNamingIt) {
   const char* path = std::getenv("KOR_MODULE_PATH");
   ASSERT_NE(path, nullptr);
-  const std::string file = std::string(path) + "/" + ModuleFile("NotAVeltraneModule");
+  const std::string file = std::string(path) + "/" + ModuleFileName("NotAVeltraneModule");
   std::FILE* out = std::fopen(file.c_str(), "wb");
   ASSERT_NE(out, nullptr) << file;
   std::fputs("not a library\n", out);
@@ -102,7 +94,7 @@ TEST(ModuleLoader, UnloadableFileFailsNamingIt) {
   std::remove(file.c_str());
   const std::string error = reason.Text();
   EXPECT_NE(error.find("cannot load module NotAVeltraneModule from "), std::string::npos) << error;
-  EXPECT_NE(error.find(ModuleFile("NotAVeltraneModule")), std::string::npos) << error;
+  EXPECT_NE(error.find(ModuleFileName("NotAVeltraneModule")), std::string::npos) << error;
   EXPECT_FALSE(KOROMModuleLoader::IsLoaded("NotAVeltraneModule"));
 }
 

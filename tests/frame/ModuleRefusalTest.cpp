@@ -16,6 +16,7 @@
 
 #include "KORComponent.h"
 #include "KOROMModule.h"
+#include "ModuleFileName.h"
 
 #if defined(_WIN32)
 #include <process.h>
@@ -27,14 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ModuleFile(const std::string& name) {
-#if defined(_WIN32)
-  return name + ".dll";
-#else
-  return "lib" + name + ".so";
-#endif
-}
 
 std::string LoadError(const char* name) {
   KORString reason;
@@ -78,9 +71,9 @@ class ScratchModules {
   }
   // A good module's file, as built.
   std::string Good() const {
-    return Bytes(fs::path(_built) / ModuleFile("QualifiedInstallModule"));
+    return Bytes(fs::path(_built) / ModuleFileName("QualifiedInstallModule"));
   }
-  fs::path Path(const std::string& name) const { return _dir / ModuleFile(name); }
+  fs::path Path(const std::string& name) const { return _dir / ModuleFileName(name); }
 
  private:
   std::string _built;
