@@ -1185,7 +1185,8 @@ TEST_F(StepFixturesTest, ExtremePlacementsAreReadAsStatedOrTold) {
 // A part whose shape is in another file (a DOCUMENT_FILE that an applied document
 // reference assigns to its definition, or that the definition names itself) is told:
 // which file, by which entity, that it is not read, and whether it is there beside the
-// file that names it.
+// file that names it. Its representation names that file as its geometry, so that a
+// viewer meshes it from there; a part with a shape of its own keeps its own.
 TEST_F(StepFixturesTest, ShapesInOtherFilesAreTold) {
   const std::string wheel = "product \"wheel\" (\"Wheel\"), #22: ";
   const std::string axle =
@@ -1195,29 +1196,33 @@ TEST_F(StepFixturesTest, ShapesInOtherFilesAreTold) {
     const char* name;
     std::vector<std::pair<std::string, std::string>> edits;
     std::vector<std::string> leftOut;
+    std::map<std::string, std::string> geometry;  // of each representation
   } cases[] = {
       {"as written",
        {},
-       {wheel + "its shape is in another file, \"free-product.stp\" (DOCUMENT_FILE #31), which "
+       {wheel + "its shape is in another file, \"wheel.stp\" (DOCUMENT_FILE #31), which "
                 "is not read; the file is there",
-        axle}},
+        axle},
+       {{"axle/shape", "parts/axle.stp"}, {"wheel/shape", "wheel.stp"}}},
       {"a name instead of an id",
-       {{"DOCUMENT_FILE('free-product.stp','',", "DOCUMENT_FILE('','free-product.stp',"}},
-       {wheel + "its shape is in another file, \"free-product.stp\" (DOCUMENT_FILE #31), which "
+       {{"DOCUMENT_FILE('wheel.stp','',", "DOCUMENT_FILE('','wheel.stp',"}},
+       {wheel + "its shape is in another file, \"wheel.stp\" (DOCUMENT_FILE #31), which "
                 "is not read; the file is there",
-        axle}},
+        axle},
+       {{"axle/shape", "parts/axle.stp"}, {"wheel/shape", "wheel.stp"}}},
       {"a part with a shape of its own",
        {{"#28=SHAPE_REPRESENTATION('',(#27),#17)", "#28=SHAPE_REPRESENTATION('',(#27,#39),#17)"},
         {"",
          "#37=VECTOR('',#11,10.);\n#38=LINE('',#9,#37);\n"
          "#39=GEOMETRIC_CURVE_SET('edge',(#38));\n"}},
-       {wheel + "it names another file, \"free-product.stp\" (DOCUMENT_FILE #31), which is not "
+       {wheel + "it names another file, \"wheel.stp\" (DOCUMENT_FILE #31), which is not "
                 "read; the file is there",
-        axle}},
+        axle},
+       {{"axle/shape", "parts/axle.stp"}, {"wheel/shape", ""}}},
       {"a document that is no file",
-       {{"#31=DOCUMENT_FILE('free-product.stp','',$,#30,'',$)",
-         "#31=DOCUMENT('free-product.stp','',$,#30)"}},
-       {axle}},
+       {{"#31=DOCUMENT_FILE('wheel.stp','',$,#30,'',$)", "#31=DOCUMENT('wheel.stp','',$,#30)"}},
+       {axle},
+       {{"axle/shape", "parts/axle.stp"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1226,6 +1231,9 @@ TEST_F(StepFixturesTest, ShapesInOtherFilesAreTold) {
                                                 (kFiles / "edited.stp").string());
     EXPECT_EQ(doc.leftOut, c.leftOut);
     EXPECT_EQ(doc.instances.size(), 2u);
+    std::map<std::string, std::string> geometry;
+    for (const PSRepReference& rep : doc.repReferences) geometry[rep.id] = rep.geometry;
+    EXPECT_EQ(geometry, c.geometry);
   }
 }
 

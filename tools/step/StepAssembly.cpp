@@ -17,6 +17,16 @@ std::string CleanId(std::string id) {
   return id;
 }
 
+// The file that holds the shape of a product that has none of its own: the first that its
+// definition names; empty when it names none (or only files without a name) or has a shape.
+const std::string& ShapeFile(const StepAssembly::Product& product) {
+  static const std::string kNone;
+  if (product.hasGeometry) return kNone;
+  for (const StepAssembly::ExternalFile& file : product.externalFiles)
+    if (!file.name.empty()) return file.name;
+  return kNone;
+}
+
 }  // namespace
 
 std::size_t StepAssembly::AddProduct(std::int64_t number, std::string stepId, std::string name) {
@@ -177,7 +187,7 @@ void StepAssembly::AssignUsageIds() {
   }
   for (std::size_t i = 0; i < _products.size(); ++i) {
     const Product& product = _products[i];
-    if (!product.included || !product.hasGeometry) continue;
+    if (!product.included || (!product.hasGeometry && ShapeFile(product).empty())) continue;
     std::string shape = _naming.Unused(product.id + "/shape");
     std::string instance = _naming.Unused(product.id + "/shape-instance");
     _shapeIds.emplace(i, std::make_pair(std::move(shape), std::move(instance)));
@@ -187,6 +197,13 @@ void StepAssembly::AssignUsageIds() {
       usage.id =
           _naming.Unused(_products[usage.father].id + "/" +
                          (usage.stepId.empty() ? Number(usage.number) : CleanId(usage.stepId)));
+}
+
+std::vector<StepAssembly::Shape> StepAssembly::Shapes() const {
+  std::vector<Shape> shapes;
+  for (const auto& [product, ids] : _shapeIds)
+    if (_products[product].hasGeometry) shapes.push_back({ids.first, _products[product].number});
+  return shapes;
 }
 
 std::string StepAssembly::NameOf(const Product& product) const {
@@ -226,6 +243,7 @@ void StepAssembly::AddReferences(ProductStructure& document) const {
     PSRepReference rep;
     rep.id = shape->second.first;
     rep.name = NameOf(product);
+    rep.geometry = ShapeFile(product);
     document.repReferences.push_back(rep);
     PSRepInstance repInstance;
     repInstance.id = shape->second.second;

@@ -41,6 +41,12 @@ class StepAssembly {
     bool hasGeometry = false;                 // filled in by the reader, for included products
     std::string id;                           // in the document
   };
+  // A representation of the document whose shape this file holds: the product
+  // definition that the shape is of.
+  struct Shape {
+    std::string representation;   // its id
+    std::int64_t definition = 0;  // the number of the product definition in the file
+  };
   struct Usage {
     std::int64_t number = 0;
     std::size_t father = 0, child = 0;  // products
@@ -83,8 +89,12 @@ class StepAssembly {
   // relative name). Once the products' geometry is known.
   void NoteExternalFiles();
   // Usage ids, and the ids of the representation that stands for each included product
-  // with geometry.
+  // with geometry, or whose shape is in another file (whose name the representation
+  // then carries as its geometry file).
   void AssignUsageIds();
+  // The representations whose shapes are in this file, in the order of their products;
+  // once their ids are assigned.
+  std::vector<Shape> Shapes() const;
   // The document, in unit; several roots get one added root that holds them all.
   ProductStructure Document(const PSLengthUnit& unit);
 

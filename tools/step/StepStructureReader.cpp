@@ -501,6 +501,7 @@ class Reading {
 }  // namespace
 
 ProductStructure StepStructureReader::Read(const Handle(StepData_StepModel) & model,
-                                           const std::string& origin, const Progress& progress) {
-  return StepStructureRules::Build(Reading(model).Run(), origin, progress);
+                                           const std::string& origin, const Progress& progress,
+                                           std::vector<StepAssembly::Shape>* shapes) {
+  return StepStructureRules::Build(Reading(model).Run(), origin, progress, shapes);
 }

@@ -8,8 +8,10 @@
 #include <Standard_Handle.hxx>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ProductStructure.h"
+#include "StepAssembly.h"
 
 class StepData_StepModel;
 
@@ -21,7 +23,9 @@ class StepStructureReader {
   // origin names the file in messages, and its stem names the root that is added above
   // several top assemblies. Throws ProductStructureError naming origin (and the entity
   // by its number in the file) for a structure that cannot be read: a cycle of usages,
-  // a usage without its products, a placement that is not rigid.
+  // a usage without its products, a placement that is not rigid. shapes, when given, gets
+  // the representations whose shapes the file holds (StepStructureRules::Build).
   static ProductStructure Read(const Handle(StepData_StepModel) & model, const std::string& origin,
-                               const Progress& progress = Progress());
+                               const Progress& progress = Progress(),
+                               std::vector<StepAssembly::Shape>* shapes = nullptr);
 };

@@ -68,8 +68,9 @@ std::string List(const std::vector<std::string>& numbers) {
 
 class Building {
  public:
-  Building(StepFacts facts, const std::string& origin, const StepStructureRules::Progress& progress)
-      : _facts(std::move(facts)), _progress(progress), _assembly(origin) {}
+  Building(StepFacts facts, const std::string& origin, const StepStructureRules::Progress& progress,
+           std::vector<StepAssembly::Shape>* shapes)
+      : _facts(std::move(facts)), _progress(progress), _shapesOut(shapes), _assembly(origin) {}
 
   // The facts the structure needs, the rules of StepAssembly between what the facts tell.
   ProductStructure Run() {
@@ -99,6 +100,7 @@ class Building {
     MarkGeometry();
     _assembly.NoteExternalFiles();
     _assembly.AssignUsageIds();
+    if (_shapesOut) *_shapesOut = _assembly.Shapes();
     // What the facts and the indexes built of them hold is not needed for the document.
     Release();
     ProductStructure document = _assembly.Document(_unit);
@@ -503,6 +505,7 @@ class Building {
 
   StepFacts _facts;
   const StepStructureRules::Progress& _progress;
+  std::vector<StepAssembly::Shape>* _shapesOut;
   StepAssembly _assembly;
 
   // Of each product, by its index: its shape representations.
@@ -529,6 +532,7 @@ class Building {
 }  // namespace
 
 ProductStructure StepStructureRules::Build(StepFacts facts, const std::string& origin,
-                                           const Progress& progress) {
-  return Building(std::move(facts), origin, progress).Run();
+                                           const Progress& progress,
+                                           std::vector<StepAssembly::Shape>* shapes) {
+  return Building(std::move(facts), origin, progress, shapes).Run();
 }

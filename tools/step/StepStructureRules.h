@@ -25,6 +25,7 @@
 #include <string>
 
 #include "ProductStructure.h"
+#include "StepAssembly.h"
 #include "StepFacts.h"
 
 class StepStructureRules {
@@ -37,7 +38,10 @@ class StepStructureRules {
   // ProductStructureError naming origin (and the entity by its number in the file) for a
   // structure that cannot be read: a cycle of usages, a usage without its products, a
   // placement that is not rigid, a length unit without a size. The facts are taken, and
-  // freed before the document is made.
+  // freed before the document is made. shapes, when given, gets the representations
+  // whose shapes the file holds, with the product definition of each (what a mesher of
+  // the file's geometry needs).
   static ProductStructure Build(StepFacts facts, const std::string& origin,
-                                const Progress& progress = Progress());
+                                const Progress& progress = Progress(),
+                                std::vector<StepAssembly::Shape>* shapes = nullptr);
 };
