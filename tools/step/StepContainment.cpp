@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "PSText.h"
+#include "StepMeshCodec.h"
 #include "StepStructureCodec.h"
 
 namespace {
@@ -29,8 +30,9 @@ namespace {
 constexpr int kChannel = 3;
 
 // What the child sends, each as one frame: a kind byte, a length, the payload. The first
-// frame tells that the program runs (its libraries are loaded).
-enum Frame : char { kStarted = 'S', kProgress = 'P', kResult = 'R', kError = 'E' };
+// frame tells that the program runs (its libraries are loaded). A mesher sends a mesh
+// frame for each representation, then a result that counts them.
+enum Frame : char { kStarted = 'S', kProgress = 'P', kMesh = 'M', kResult = 'R', kError = 'E' };
 
 // How much of the reader's error output is kept, to tell why it could not start.
 constexpr std::size_t kKeptErrorOutput = 4096;
@@ -323,6 +325,7 @@ Child Spawn(const std::string& origin, const std::vector<std::string>& command,
 struct Collected {
   bool started = false, timedOut = false;
   bool gotResult = false, gotError = false;
+  std::uint64_t meshes = 0, meshBytes = 0;  // the mesh frames taken, and their bytes
   std::string result, error;
   std::string errorOutput;  // its first kKeptErrorOutput bytes
   std::string garbled;      // why the channel's bytes are no frames, when they are not
@@ -332,19 +335,26 @@ struct Collected {
 constexpr std::uint64_t kLargestProgress = 4096;
 
 // Cuts the bytes of the channel into frames as they arrive, and takes each whole one:
-// progress goes on to the caller at once, the rest is kept.
+// progress goes on to the caller at once, and so does each mesh, decoded; the rest is kept.
 // A frame's length is checked as soon as its header is in: one longer than its kind may
-// be (a document or an error larger than the file could make) ends the reading at once,
-// rather than the caller taking in whatever comes until that many bytes have.
+// be (a document or an error larger than the file could make, meshes beyond what the
+// reader could hold) ends the reading at once, rather than the caller taking in whatever
+// comes until that many bytes have.
 class FrameReader {
  public:
-  FrameReader(Collected& collected, const StepProgress& progress, std::uint64_t answerBytes)
-      : _collected(collected), _progress(progress), _answerBytes(answerBytes) {}
+  FrameReader(Collected& collected, const std::string& origin, const StepProgress& progress,
+              const StepLimits& limits, const StepContainment::MeshSink* meshes)
+      : _collected(collected),
+        _origin(origin),
+        _progress(progress),
+        _limits(limits),
+        _meshes(meshes) {}
 
   // False once the bytes are no frames.
   bool Take(const char* data, std::size_t size) {
     _buffer.append(data, size);
     std::size_t at = 0;
+    bool sound = true;
     for (;;) {
       const std::size_t header = 1 + sizeof(std::uint64_t);
       if (_buffer.size() - at < header) break;
@@ -355,10 +365,13 @@ class FrameReader {
       if (_buffer.size() - at - header < length) break;
       std::string payload = _buffer.substr(at + header, static_cast<std::size_t>(length));
       at += header + static_cast<std::size_t>(length);
-      Keep(kind, std::move(payload));
+      if (!Keep(kind, std::move(payload))) {
+        sound = false;
+        break;
+      }
     }
     _buffer.erase(0, at);
-    return true;
+    return sound;
   }
 
  private:
@@ -371,27 +384,49 @@ class FrameReader {
       case kProgress:
         most = kLargestProgress;
         break;
+      case kMesh:
+        if (!_meshes) {
+          _collected.garbled = "a mesh, where a document was asked for";
+          return false;
+        }
+        most = _limits.MeshBound() - std::min(_limits.MeshBound(), _collected.meshBytes);
+        break;
       case kResult:
       case kError:
-        most = _answerBytes;
+        most = _limits.answerBytes;
         break;
       default:
         _collected.garbled = "a frame of an unknown kind";
         return false;
     }
     if (length <= most) return true;
-    _collected.garbled = "a frame of " + std::to_string(length) + " bytes, where at most " +
-                         std::to_string(most) + " can come from this file";
+    _collected.garbled =
+        "a frame of " + std::to_string(length) + " bytes, where at most " + std::to_string(most) +
+        (kind == kMesh ? " more can come within the reader's memory" : " can come from this file");
     return false;
   }
 
-  void Keep(char kind, std::string payload) {
+  // False when a mesh does not decode.
+  bool Keep(char kind, std::string payload) {
     if (kind == kStarted) {
       _collected.started = true;
     } else if (kind == kProgress && payload.size() >= sizeof(double)) {
       double fraction = 0;
       std::memcpy(&fraction, payload.data(), sizeof fraction);
       if (_progress) _progress(fraction, payload.substr(sizeof fraction));
+    } else if (kind == kMesh) {
+      _collected.meshBytes += payload.size();
+      StepMesh mesh;
+      try {
+        mesh = StepMeshCodec::Decode(payload, _origin);
+      } catch (const ProductStructureError&) {
+        _collected.garbled =
+            "a mesh that does not decode (an index past its vertices, a "
+            "position that is no finite number, or a count beyond its bytes)";
+        return false;
+      }
+      ++_collected.meshes;
+      (*_meshes)(std::move(mesh));
     } else if (kind == kResult) {
       _collected.result = std::move(payload);
       _collected.gotResult = true;
@@ -399,11 +434,14 @@ class FrameReader {
       _collected.error = std::move(payload);
       _collected.gotError = true;
     }
+    return true;
   }
 
   Collected& _collected;
+  const std::string& _origin;
   const StepProgress& _progress;
-  std::uint64_t _answerBytes;
+  const StepLimits& _limits;
+  const StepContainment::MeshSink* _meshes;
   std::string _buffer;
 };
 
@@ -471,10 +509,11 @@ constexpr int kDrain = 2000;
 // (its error output may come last), its time is up, or it sent what is no frame. Once the
 // reader has ended, whatever it started is killed, so that a process that inherited its
 // pipes cannot keep the caller waiting; what is left in them is read.
-Collected Collect(const Child& child, const Descriptor& channel, const Descriptor& errors,
-                  const StepLimits& limits, const StepProgress& progress) {
+Collected Collect(const std::string& origin, const Child& child, const Descriptor& channel,
+                  const Descriptor& errors, const StepLimits& limits, const StepProgress& progress,
+                  const StepContainment::MeshSink* meshes) {
   Collected collected;
-  FrameReader frames(collected, progress, limits.answerBytes);
+  FrameReader frames(collected, origin, progress, limits, meshes);
   const Deadline deadline(limits);
   bool channelOpen = true, errorsOpen = true, ended = false;
   std::chrono::steady_clock::time_point drained{};
@@ -573,10 +612,9 @@ double CpuSeconds(const struct timeval& time) {
   throw ProductStructureError::At(origin, "the STEP reader's answer is cut short");
 }
 
-// The document that the reader handed back, or the error that tells why there is none.
-ProductStructure Verdict(const std::string& origin, const std::string& program,
-                         const StepLimits& limits, const ChildLimits& child,
-                         const Collected& collected, const Ending& ending) {
+// The answer that the reader handed back, or the error that tells why there is none.
+std::string Verdict(const std::string& origin, const std::string& program, const StepLimits& limits,
+                    const ChildLimits& child, const Collected& collected, const Ending& ending) {
   const std::string timeLimit = limits.TimeLimit();
   if (collected.timedOut)
     throw ProductStructureError::At(origin, "the STEP reader did not finish within " + timeLimit);
@@ -586,7 +624,7 @@ ProductStructure Verdict(const std::string& origin, const std::string& program,
   // The reader's own answer: it tells memory exhausted from other errors itself.
   if (collected.gotError) throw ProductStructureError(collected.error);
   if (collected.gotResult && WIFEXITED(ending.status) && WEXITSTATUS(ending.status) == 0)
-    return StepStructureCodec::Decode(collected.result, origin);
+    return collected.result;
   FailWithoutAnswer(origin, program, limits, child, collected, ending, timeLimit);
 }
 
@@ -625,19 +663,56 @@ std::string StepLimits::TimeLimit() const {
   return Seconds(seconds) + " s (VELTRANE_STEP_TIME_LIMIT sets the limit)";
 }
 
-ProductStructure StepContainment::Run(const std::string& origin,
-                                      const std::vector<std::string>& command,
-                                      const StepLimits& limits, const StepProgress& progress) {
+namespace {
+
+// Runs command, handing each mesh to meshes as it comes (none may come without it); the
+// answer's payload.
+std::string RunReader(const std::string& origin, const std::vector<std::string>& command,
+                      const StepLimits& limits, const StepProgress& progress,
+                      const StepContainment::MeshSink* meshes) {
   CheckProgram(origin, command);
   const ChildLimits childLimits = ChildLimits::Of(limits);
   Pipe channel, errors;
   Child child = Spawn(origin, command, childLimits, channel, errors);
-  const Collected collected = Collect(child, channel.read, errors.read, limits, progress);
+  const Collected collected =
+      Collect(origin, child, channel.read, errors.read, limits, progress, meshes);
   // Whatever of the group is left (all of it, when the reader did not end) goes.
   child.KillGroup();
   Ending ending;
   ending.status = child.Wait(ending.usage);
   return Verdict(origin, command[0], limits, childLimits, collected, ending);
+}
+
+}  // namespace
+
+ProductStructure StepContainment::Run(const std::string& origin,
+                                      const std::vector<std::string>& command,
+                                      const StepLimits& limits, const StepProgress& progress) {
+  return StepStructureCodec::Decode(RunReader(origin, command, limits, progress, nullptr), origin);
+}
+
+void StepContainment::RunMeshes(const std::string& origin, const std::vector<std::string>& command,
+                                const StepLimits& limits, const StepProgress& progress,
+                                const MeshSink& meshes) {
+  std::uint64_t taken = 0;
+  const MeshSink counted = [&taken, &meshes](StepMesh mesh) {
+    ++taken;
+    meshes(std::move(mesh));
+  };
+  const std::string answer = RunReader(origin, command, limits, progress, &counted);
+  std::uint64_t sent = 0;
+  if (answer.size() != sizeof sent)
+    throw ProductStructureError::At(origin, "the STEP reader's answer is cut short or garbled");
+  std::memcpy(&sent, answer.data(), sizeof sent);
+  if (sent != taken)
+    throw ProductStructureError::At(origin, "the STEP reader's answer is cut short: it sent " +
+                                                std::to_string(sent) + " meshes, " +
+                                                std::to_string(taken) + " came");
+}
+
+std::uint64_t StepLimits::MeshBound() const {
+  if (megabytes == 0 || megabytes >= kLargestMegabytes) return ~std::uint64_t{0};
+  return std::uint64_t{megabytes} << 20;
 }
 
 bool StepContainment::MemoryNearlyExhausted() {
@@ -661,7 +736,11 @@ bool StepContainment::MemoryNearlyExhausted() {
   return kilobytes * 1024.0 + 32.0 * 1048576.0 >= static_cast<double>(limit.rlim_cur);
 }
 
-void StepContainment::Serve(const std::string& origin, const Job& job) {
+namespace {
+
+// The child's side of both readings: job makes the payload of the result frame.
+[[noreturn]] void ServeAnswer(const std::string& origin,
+                              const std::function<std::string(const StepProgress&)>& job) {
   struct stat info {};
   if (::fstat(kChannel, &info) != 0 || !S_ISFIFO(info.st_mode)) {
     std::fprintf(stderr, "this program reads a STEP file for veltrane, which runs it\n");
@@ -684,14 +763,14 @@ void StepContainment::Serve(const std::string& origin, const Job& job) {
       Send(kProgress,
            std::string(reinterpret_cast<const char*>(&fraction), sizeof fraction) + stage);
     };
-    const ProductStructure structure = job(progress);
-    Send(kResult, StepStructureCodec::Encode(structure));
+    const std::string answer = job(progress);
+    Send(kResult, answer);
   } catch (const ProductStructureError& e) {
     Send(kError, e.what());
   } catch (const std::bad_alloc&) {
     outOfMemory();
   } catch (const std::exception& e) {
-    if (MemoryNearlyExhausted())
+    if (StepContainment::MemoryNearlyExhausted())
       outOfMemory();
     else
       Send(kError, origin + ": the STEP reader failed: " + e.what());
@@ -699,4 +778,24 @@ void StepContainment::Serve(const std::string& origin, const Job& job) {
     code = 3;
   }
   ::_exit(code);
+}
+
+}  // namespace
+
+void StepContainment::Serve(const std::string& origin, const Job& job) {
+  ServeAnswer(origin, [&job](const StepProgress& progress) {
+    return StepStructureCodec::Encode(job(progress));
+  });
+}
+
+void StepContainment::ServeMeshes(const std::string& origin, const MeshJob& job) {
+  ServeAnswer(origin, [&job](const StepProgress& progress) {
+    std::uint64_t sent = 0;
+    job(progress, [&sent](const StepMesh& mesh) {
+      // A caller that is gone asks for nothing more.
+      if (!Send(kMesh, StepMeshCodec::Encode(mesh))) ::_exit(2);
+      ++sent;
+    });
+    return std::string(reinterpret_cast<const char*>(&sent), sizeof sent);
+  });
 }

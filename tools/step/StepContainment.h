@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ProductStructure.h"
+#include "StepMesh.h"
 #include "StepProgress.h"
 
 // Defined in builds with the address or thread sanitizer, which reserve far more address
@@ -51,6 +52,12 @@ struct StepLimits {
   // a file could make.
   std::uint64_t answerBytes = AnswerBound(0);
 
+  // The most bytes that the meshes of one answer may take together: the reader's address
+  // space (none without a limit). It holds every triangulation on its shapes until it
+  // ends, in more bytes a vertex than a mesh frame takes, so meshes beyond it cannot come
+  // from a sound reader.
+  std::uint64_t MeshBound() const;
+
   // What the answer of a file of fileBytes could take at most: 64 bytes per byte of the
   // file (each object of the document takes a few of its own), and 16 MiB besides (what
   // the reading adds: notes, ids, the unit).
@@ -74,6 +81,11 @@ class StepContainment {
  public:
   // The reading itself, in the child; progress goes back to the caller.
   using Job = std::function<ProductStructure(const StepProgress& progress)>;
+  // A meshing in the child: it hands each mesh to send as it is made.
+  using MeshJob = std::function<void(const StepProgress& progress,
+                                     const std::function<void(const StepMesh&)>& send)>;
+  // What the caller does with each mesh, as it comes.
+  using MeshSink = std::function<void(StepMesh mesh)>;
 
   // Runs command (the reading program and its arguments) under limits, with its output
   // sent nowhere and its error output taken in (and passed on in builds with a sanitizer,
@@ -88,12 +100,24 @@ class StepContainment {
                               const StepLimits& limits,
                               const StepProgress& progress = StepProgress());
 
+  // The same for a program that meshes (ServeMeshes): each mesh goes to meshes as soon as
+  // it has come whole and decoded (StepMeshCodec), so that what a reader sent before it
+  // failed is kept; then the answer must count as many meshes as came. A mesh that does not
+  // decode, or that would take the meshes past limits.MeshBound(), ends the reading as a
+  // garbled answer. Exceptions thrown by meshes stop the child and pass through.
+  static void RunMeshes(const std::string& origin, const std::vector<std::string>& command,
+                        const StepLimits& limits, const StepProgress& progress,
+                        const MeshSink& meshes);
+
   // The child's side, for the reading program's main: runs job, reports to the caller of
   // Run, and ends the program without running exit handlers (freeing a large model would
   // only cost time): with code 0 when the answer was sent (the document or the error), 2
   // when the program was not started by Run. origin names the file in the messages that
   // it makes itself (memory exhausted).
   [[noreturn]] static void Serve(const std::string& origin, const Job& job);
+  // The same for the caller of RunMeshes: each mesh that job sends goes as a frame of its
+  // own at once, then the count of them.
+  [[noreturn]] static void ServeMeshes(const std::string& origin, const MeshJob& job);
 
   // In the child: whether the program's address space reached, at its peak, within 32 MB
   // of its limit, so that a failure of the reading is best told as memory exhausted

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -63,6 +64,18 @@ ProductStructure ImportStepContained(const std::string& path, const StepProgress
   StepLimits limits = StepLimits::FromEnvironment();
   limits.answerBytes = StepLimits::AnswerBound(bytes.Size());
   return StepContainment::Run(path, {StepReaderProgram(), path}, limits, progress);
+}
+
+void MeshStepContained(const std::string& path, double deflection,
+                       const StepContainment::MeshSink& meshes, const StepProgress& progress) {
+  const StepFileBytes bytes = StepFileBytes::Open(path);
+  StepLimits limits = StepLimits::FromEnvironment();
+  limits.answerBytes = StepLimits::AnswerBound(bytes.Size());
+  // Every digit, so that the reader meshes with the deflection asked for.
+  char given[32];
+  std::snprintf(given, sizeof given, "%.17g", deflection);
+  StepContainment::RunMeshes(path, {StepReaderProgram(), "--mesh", given, path}, limits, progress,
+                             meshes);
 }
 
 std::string StepReaderProgram() {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ProductStructure.h"
+#include "StepContainment.h"
 #include "StepProgress.h"
 
 // The import that veltrane uses, in this process, under the limits of
@@ -30,6 +31,16 @@ ProductStructure ImportStepText(const std::string& text, const std::string& orig
 // as a ProductStructureError naming the file: the way to a file's geometry.
 ProductStructure ImportStepContained(const std::string& path, const StepProgress& progress = {});
 
-// The program of ImportStepContained: VELTRANE_STEP_READER when set, otherwise
-// veltrane-step-reader in the folder of the running program.
+// The meshes of the shapes that the file holds, by the ids of the representations of
+// ImportStep's document: made by Open CASCADE in the same child program
+// (MeshStepInProcess, StepOcctImport.h), with deflection the largest distance between a
+// triangle and its surface as a fraction of its part's size, in the document's length
+// unit. Each mesh goes to meshes as it comes, so that those made before the reader failed
+// are kept; then a reader that failed, or a file that cannot be read, throws
+// ProductStructureError naming the file, as ImportStepContained does.
+void MeshStepContained(const std::string& path, double deflection,
+                       const StepContainment::MeshSink& meshes, const StepProgress& progress = {});
+
+// The program of ImportStepContained and MeshStepContained: VELTRANE_STEP_READER when set,
+// otherwise veltrane-step-reader in the folder of the running program.
 std::string StepReaderProgram();

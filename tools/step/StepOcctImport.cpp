@@ -33,6 +33,8 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "StepCheckList.h"
 #include "StepContainment.h"
@@ -40,6 +42,7 @@
 #include "StepMessageCapture.h"
 #include "StepProgressIndicator.h"
 #include "StepScanner.h"
+#include "StepShapeMesher.h"
 #include "StepStructureBuilder.h"
 #include "StepStructureReader.h"
 
@@ -181,6 +184,57 @@ ProductStructure Read(const Source& source, const StepProgress& progress, bool k
   }
 }
 
+// The entities of the product definitions that shapes name, by their numbers in the file,
+// in the order of shapes; null for a number that the model lacks.
+std::vector<Handle(Standard_Transient)> Definitions(
+    const Handle(StepData_StepModel) & model, const std::vector<StepAssembly::Shape>& shapes) {
+  std::unordered_map<std::int64_t, std::size_t> wanted;
+  for (std::size_t k = 0; k < shapes.size(); ++k) wanted.emplace(shapes[k].definition, k);
+  std::vector<Handle(Standard_Transient)> definitions(shapes.size());
+  for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+    const Handle(Standard_Transient)& entity = model->Value(i);
+    const auto it = wanted.find(model->IdentLabel(entity));
+    if (it != wanted.end()) definitions[it->second] = entity;
+  }
+  return definitions;
+}
+
+StepMesh FailedMesh(const std::string& representation, std::string why) {
+  StepMesh mesh;
+  mesh.representation = representation;
+  mesh.kind = StepMesh::Kind::Failed;
+  mesh.failure = std::move(why);
+  return mesh;
+}
+
+// The shape that Open CASCADE's transfer makes of the product definition alone (a part's
+// definition: no assembly below it to transfer), meshed.
+StepMesh MeshOfDefinition(STEPControl_Reader& reader, const Handle(Standard_Transient) & definition,
+                          const StepAssembly::Shape& shape, double deflection, double scale) {
+  if (definition.IsNull())
+    return FailedMesh(shape.representation, "Open CASCADE's model lacks its product definition " +
+                                                StepAssembly::Number(shape.definition));
+  try {
+    StepMessageCapture::Instance().Begin();
+    reader.TransferEntity(definition);
+    const Handle(Transfer_TransientProcess) process =
+        reader.WS()->TransferReader()->TransientProcess();
+    const TopoDS_Shape made = TransferBRep::ShapeResult(process, process->Find(definition));
+    if (made.IsNull()) {
+      const std::string why = StepMessageCapture::Instance().FirstFailure();
+      return FailedMesh(shape.representation, "Open CASCADE transferred no shape of it" +
+                                                  (why.empty() ? "" : ": " + why));
+    }
+    return StepShapeMesher::Mesh(made, shape.representation, deflection, scale);
+  } catch (const Standard_OutOfMemory&) {
+    throw std::bad_alloc();
+  } catch (const Standard_Failure& failure) {
+    if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
+    return FailedMesh(shape.representation,
+                      std::string("Open CASCADE failed on it: ") + failure.GetMessageString());
+  }
+}
+
 // The product of each shape label (by its entry), found through the shape that the
 // transfer made of each product definition. Only the first definition of a label counts.
 std::map<std::string, StepProduct> ProductsByLabel(STEPCAFControl_Reader& reader) {
@@ -280,6 +334,39 @@ ProductStructure ImportStepInProcess(const std::string& path, const StepProgress
                                      bool keepModel) {
   const Source source(path, StepFileBytes::Open(path));
   return Read(source, progress, keepModel);
+}
+
+void MeshStepInProcess(const std::string& path, double deflection, const StepProgress& progress,
+                       const std::function<void(const StepMesh&)>& send, bool keepModel) {
+  const Source source(path, StepFileBytes::Open(path));
+  std::lock_guard<std::mutex> lock(Serial());
+  try {
+    StepMessageCapture::Instance().Begin();
+    Report(progress, 0.0, "reading");
+    std::unique_ptr<STEPControl_Reader> owned(new STEPControl_Reader);
+    STEPControl_Reader& reader = *owned;
+    const Handle(StepData_StepModel) model = CheckedModel(source.Parse(reader), reader, source);
+    Report(progress, 0.5, "reading");
+    std::vector<StepAssembly::Shape> shapes;
+    const PSLengthUnit unit = StepStructureReader::Read(model, path, {}, &shapes).lengthUnit;
+    // Open CASCADE transfers lengths in millimetres; a file that states no unit is read as
+    // it stands.
+    const double scale = unit.metres > 0 ? 0.001 / unit.metres : 1.0;
+    const std::vector<Handle(Standard_Transient)> definitions = Definitions(model, shapes);
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+      Report(progress, 0.5 + 0.5 * static_cast<double>(k) / static_cast<double>(shapes.size()),
+             "meshing");
+      send(MeshOfDefinition(reader, definitions[k], shapes[k], deflection, scale));
+    }
+    Report(progress, 1.0, "meshing");
+    if (keepModel) static_cast<void>(owned.release());
+  } catch (const Standard_OutOfMemory&) {
+    throw std::bad_alloc();
+  } catch (const Standard_Failure& failure) {
+    if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
+    throw ProductStructureError::At(
+        path, std::string("the STEP reader failed: ") + failure.GetMessageString());
+  }
 }
 
 ProductStructure ImportStepEntitiesText(const std::string& text, const std::string& origin) {

@@ -12,9 +12,11 @@
 // not mix with the output of the program that reads.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ProductStructure.h"
+#include "StepMesh.h"
 #include "StepProgress.h"
 
 // The structure from the entities that Open CASCADE's parser makes of the file
@@ -24,6 +26,16 @@
 // by one costs a few percent of the parse).
 ProductStructure ImportStepInProcess(const std::string& path, const StepProgress& progress = {},
                                      bool keepModel = false);
+
+// The meshes of the shapes that the file holds, one for each representation of the
+// structure that our readings make of it (StepStructureRules): the shape that Open
+// CASCADE transfers of the product definition alone, meshed (StepShapeMesher) with the
+// relative deflection given, in the document's length unit; each handed to send as it is
+// made, in the order of the products. A part whose meshing fails is sent as failed;
+// the file's text, its parse and check fail as ImportStepInProcess does. No XCAF
+// document is made: the meshes are the structure's, by its ids. keepModel as there.
+void MeshStepInProcess(const std::string& path, double deflection, const StepProgress& progress,
+                       const std::function<void(const StepMesh&)>& send, bool keepModel = false);
 
 // The same reading of a whole file held in memory; origin names it in messages.
 ProductStructure ImportStepEntitiesText(const std::string& text, const std::string& origin);
