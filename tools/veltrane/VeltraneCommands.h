@@ -84,8 +84,13 @@ void VeltraneSet(VeltraneWorkspace& workspace, const std::string& id, const std:
 std::size_t VeltraneCheck(const VeltraneWorkspace& workspace, bool json, std::ostream& out);
 // Saves the structure as the session holds it to output, atomically.
 void VeltraneSave(const VeltraneWorkspace& workspace, const std::string& output);
+// The deflection of view's meshes of STEP shapes when none is given: a thousandth of each
+// part's size.
+constexpr double kVeltraneDeflection = 0.001;
 // Writes the structure to output, atomically, as one self-contained HTML page: the
 // occurrence tree, each object's answers and the occurrences in 3D (for a geometry file
-// that fails, a note on stderr and in the page). VeltraneError (failure) in a veltrane
-// built without view.
-void VeltraneView(const VeltraneWorkspace& workspace, const std::string& output);
+// that fails, a note on stderr and in the page). deflection: the largest distance
+// between a mesh of a STEP shape and its surface, as a fraction of its part's size, above
+// 0. VeltraneError (failure) in a veltrane built without view.
+void VeltraneView(const VeltraneWorkspace& workspace, const std::string& output,
+                  double deflection = kVeltraneDeflection);

@@ -51,6 +51,7 @@ struct Given {
   VeltraneTreeOptions tree;
   VeltraneFindOptions find;
   VeltraneSetOptions set;
+  double deflection = kVeltraneDeflection;  // of view
 };
 
 // What a command works on without -f: the embedded sample, or only the modules (check
@@ -201,6 +202,31 @@ void SetArguments(CLI::App& command, Given& given) {
                    "add an attribute that the object neither holds nor declares");
 }
 
+// A fraction above 0, at most 1: a plain decimal number (0.01, 5e-3).
+CLI::Validator Fraction() {
+  return CLI::Validator(
+      [](std::string& text) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        const bool plain = !text.empty() && end == text.c_str() + text.size() &&
+                           text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+        if (!plain || !(value > 0) || value > 1)
+          return "takes a fraction above 0 and at most 1, not " + PSText::Quoted(text);
+        return std::string();
+      },
+      "FRACTION");
+}
+
+void ViewArguments(CLI::App& command, Given& given) {
+  OutputOption(command, given);
+  command
+      .add_option("--deflection", given.deflection,
+                  "how closely the meshes of a STEP file's shapes follow their surfaces: the "
+                  "largest distance between a triangle and its surface, as a fraction of its "
+                  "part's size (default 0.001; larger is coarser and quicker to draw)")
+      ->check(Fraction());
+}
+
 // --- The commands ---------------------------------------------------------------------
 
 const Command kCommands[] = {
@@ -262,9 +288,9 @@ const Command kCommands[] = {
     {"view",
      "write the structure as one self-contained HTML page: the occurrence tree, each object's "
      "answers, and the occurrences in 3D where the adapters place them",
-     OutputOption, nullptr,
+     ViewArguments, nullptr,
      [](VeltraneWorkspace& w, const Given& g) {
-       VeltraneView(w, g.output);
+       VeltraneView(w, g.output, g.deflection);
        return 0;
      }},
     {"check",

@@ -2,9 +2,10 @@
 // answers, and a 3D view of the occurrences where the adapters place them. The
 // occurrences, their ids, names and absolute placements come from the walk that tree
 // writes (VeltraneTreeWalk), each object's answers from show (VeltraneShowEach). The
-// scene is glTF: one mesh per representation that has geometry (for now the STL file a
-// document names), drawn at each of its occurrences; an occurrence with no geometry at or
-// below it is drawn as its placement frame. The page is refused nothing that tree --all
+// scene is glTF: one mesh per representation that has geometry (VeltraneMeshSource: the
+// file a document names, or the shapes of a STEP file meshed by the contained reader),
+// drawn at each of its occurrences; an occurrence with no geometry at or below it is
+// drawn as its placement frame. The page is refused nothing that tree --all
 // writes, and tells in a visible line what it leaves out.
 #include <cmath>
 #include <cstdio>
@@ -18,9 +19,9 @@
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
 #include "VeltraneFormat.h"
+#include "VeltraneMeshSource.h"
 #include "VeltranePage.h"
 #include "VeltraneScene.h"
-#include "VeltraneStl.h"
 #include "VeltraneTreeWalk.h"
 #include "VeltraneWorkspace.h"
 
@@ -101,28 +102,13 @@ class Occurrences : public VeltraneTreeWalk::Visitor {
   std::vector<std::size_t> _atLevel;  // the last occurrence met at each level
 };
 
-std::string Plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// The mesh of a representation reference, by its id: read from the geometry file that
-// the document names. Meshes that a reader hands over with the structure (a STEP file's
-// shapes) come in here by the same id. None when it has no geometry; VeltraneError (bad
-// input) when its geometry cannot be read.
-std::optional<VeltraneMesh> MeshOf(const VeltraneWorkspace& workspace, const std::string& id) {
-  const std::string file = workspace.GeometryFile(id);
-  if (file.empty()) return std::nullopt;
-  return VeltraneStl::Read(file, PSText::Path(file));
-}
-
 // The scene: each representation's mesh once, placed at its occurrences; frames for the
 // occurrences with no geometry at or below them. What it cannot draw goes to notes.
-VeltraneScene Scene(const VeltraneWorkspace& workspace, const Occurrences& tree,
+VeltraneScene Scene(VeltraneMeshSource& source, const Occurrences& tree,
                     std::vector<std::string>& notes) {
   VeltraneScene scene;
   std::unordered_map<std::size_t, std::size_t> meshOf;  // representation -> mesh or kNone
-  std::size_t withoutGeometry = 0;
-  std::vector<char> drawn(tree.Size(), 0);  // at or below the occurrence
+  std::vector<char> drawn(tree.Size(), 0);              // at or below the occurrence
   for (std::size_t k = 0; k < tree.Size(); ++k) {
     if (!tree.isRepresentation[k]) continue;
     const std::size_t rep = tree.references[k];
@@ -131,16 +117,10 @@ VeltraneScene Scene(const VeltraneWorkspace& workspace, const Occurrences& tree,
       std::size_t mesh = kNone;
       const std::string& id = tree.ids[rep];
       try {
-        const std::optional<VeltraneMesh> shape = MeshOf(workspace, id);
-        if (shape)
-          mesh = scene.AddMesh(id, *shape);
-        else
-          ++withoutGeometry;
+        const std::optional<VeltraneMesh> shape = source.MeshOf(id);
+        if (shape) mesh = scene.AddMesh(id, *shape);
       } catch (const VeltraneError& e) {
-        const std::string note =
-            "the mesh of " + VeltraneFormat::Quoted(id) + " failed: " + e.what();
-        std::fprintf(stderr, "veltrane: note: %s\n", PSText::Escaped(note).c_str());
-        notes.push_back(note);
+        source.Tell("the mesh of " + VeltraneFormat::Quoted(id) + " failed: " + e.what());
       }
       it = meshOf.emplace(rep, mesh).first;
     }
@@ -148,9 +128,7 @@ VeltraneScene Scene(const VeltraneWorkspace& workspace, const Occurrences& tree,
     scene.Place(it->second, tree.Placement(k), k);
     for (std::size_t up = k; up != kNone && !drawn[up]; up = tree.parents[up]) drawn[up] = 1;
   }
-  if (withoutGeometry > 0)
-    notes.push_back(Plural(withoutGeometry, "representation has", "representations have") +
-                    " no geometry");
+  for (std::string& note : source.Notes()) notes.push_back(std::move(note));
 
   std::vector<std::size_t> framed;
   for (std::size_t k = 0; k < tree.Size(); ++k)
@@ -221,13 +199,15 @@ std::vector<VeltranePage::Block> Answers(const VeltraneWorkspace& workspace,
 
 }  // namespace
 
-void VeltraneView(const VeltraneWorkspace& workspace, const std::string& output) {
+void VeltraneView(const VeltraneWorkspace& workspace, const std::string& output,
+                  double deflection) {
   KORBaseUnknown* root = workspace.Root();
   Occurrences tree(root);
   VeltraneTreeWalk::Run(root, {}, VeltraneTreeWalk::npos, tree);
 
   std::vector<std::string> notes = workspace.LeftOut();
-  const VeltraneScene scene = Scene(workspace, tree, notes);
+  VeltraneMeshSource source(workspace, deflection);
+  const VeltraneScene scene = Scene(source, tree, notes);
   const std::string title = workspace.Origin() + ": " + VeltraneFormat::Name(root);
   std::vector<VeltranePage::Block> blocks;
   blocks.emplace_back("scene", VeltranePage::Packed(scene.Glb(workspace.LengthUnit().metres)));

@@ -3,7 +3,7 @@
 #include "VeltraneCommands.h"
 #include "VeltraneError.h"
 
-void VeltraneView(const VeltraneWorkspace&, const std::string&) {
+void VeltraneView(const VeltraneWorkspace&, const std::string&, double) {
   throw VeltraneError(VeltraneError::kFailure,
                       "this veltrane was built without view (it needs tinygltf, zlib and the npm "
                       "packages of tools/view: scripts/install-deps.sh installs them)");
