@@ -2,16 +2,18 @@
 // back from the canvas as pixels, and what the tree, the search, the section plane and
 // the measure do. The pages are made by the veltrane under test from small documents:
 // the embedded sample (no geometry: placement frames), an inch document, parts.json
-// (STL parts, a sub-assembly, a frame, a mesh that fails) and a wide one (a thousand
-// instances of one reference).
+// (STL parts, a sub-assembly, a frame, a mesh that fails), a wide one (a thousand
+// instances of one reference) and, in a veltrane with the STEP reader
+// (VELTRANE_VIEW_STEP=1), a STEP assembly whose part is meshed from the file beside it.
 //
 //   VELTRANE=.../veltrane VELTRANE_VIEW_MODULES=tools/view/node_modules
-//   VELTRANE_VIEW_SCRATCH=<folder> node --test view.test.mjs
+//   VELTRANE_VIEW_SCRATCH=<folder> [VELTRANE_VIEW_STEP=1] node --test view.test.mjs
 import assert from 'node:assert/strict';
-import {mkdirSync, writeFileSync} from 'node:fs';
+import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
+import {gunzipSync} from 'node:zlib';
 
 import {launch, open, veltrane} from './browser.mjs';
 
@@ -28,6 +30,15 @@ const documents = {
   units: {args: ['-f', join(here, '../veltrane/files/units.json')], notes: /drawn as their placement frames/, coverage: 0.002},
   parts: {args: ['-f', join(here, 'files/parts.json')], notes: /^Left out: the mesh of "ghost\.shape" failed: .*missing\.stl: cannot read: No such file or directory; 2 occurrences have no geometry at or below them/, coverage: 0.1},
 };
+
+// Meshed by the contained STEP reader, coarsely (SwiftShader draws on the CPU): the wheel
+// from wheel.stp beside the assembly, the axle's file missing.
+const withStep = process.env.VELTRANE_VIEW_STEP === '1';
+const STEP_FILES = join(here, '../step/files'), STEP_SHARED = join(here, '../step/shared');
+if (withStep)
+  documents.step = {args: ['-f', join(STEP_FILES, 'external-geometry.stp')], viewArgs: ['--deflection', '0.01'],
+    notes: /the mesh of "axle\/shape" failed: .*parts\/axle\.stp: cannot read: No such file or directory/,
+    coverage: 0.002, picks: ['w1']};
 
 // A thousand instances under one reference, more than the tree shows at once.
 const WIDE = 1000;
@@ -47,7 +58,7 @@ before(async () => {
   writeWide();
   for (const [name, document] of Object.entries(documents)) {
     document.page = join(scratch, `${name}.html`);
-    veltrane(...document.args, 'view', '-o', document.page);
+    veltrane(...document.args, 'view', ...(document.viewArgs || []), '-o', document.page);
   }
   browser = await launch(process.env.VELTRANE_VIEW_MODULES);
 });
@@ -99,6 +110,10 @@ test('each page draws its occurrences on the background and says what it left ou
     const corner = await pixel(page, {x: canvas.x + 2, y: canvas.y + canvas.height - 3});
     assert.ok(near(corner, BACKGROUND), `${name}: corner ${corner}`);
     assert.match(await page.locator('#v-notes').textContent(), document.notes, name);
+    for (const path of document.picks || []) {
+      const k = await occurrence(page, path);
+      assert.equal(await pickAt(page, await centreOf(page, k)), k, `${name}: ${path} not drawn`);
+    }
     assert.deepEqual(page.errors, [], name);
     await page.close();
   }
@@ -116,6 +131,56 @@ test('absolute positions in the page are those of tree --json', async () => {
     });
     assert.deepEqual(shown, tree.occurrences.map((o) => ({path: o.path, absolute: o.absolute})), name);
     await page.close();
+  }
+});
+
+// The glTF of a page's scene, unpacked as the page unpacks it: its JSON chunk.
+function sceneOf(file) {
+  const packed = readFileSync(file, 'utf8').match(/<script [^>]*id="scene">([^<]*)<\/script>/)[1];
+  const glb = gunzipSync(Buffer.from(packed, 'base64'));
+  return JSON.parse(glb.subarray(20, 20 + glb.readUInt32LE(12)).toString('utf8'));
+}
+
+// No browser: the scene that view writes of each STEP file holds one mesh per part with a
+// shape, each drawn at the absolute placement that tree --json gives its representation's
+// occurrences, in the file's unit (the wheel, an inch file, is 25.4 mm in radius).
+test('the meshes of STEP parts are drawn where tree --json places them', {skip: !withStep}, () => {
+  const cases = [
+    {file: join(STEP_SHARED, 'as1-oc-214.stp'), meshes: ['bolt/shape', 'l-bracket/shape', 'nut/shape', 'plate/shape', 'rod/shape']},
+    {file: join(STEP_SHARED, 'dm1-oc-214.stp'), meshes: ['bolt/shape', 'l-bracket/shape', 'nut/shape']},
+    {file: join(STEP_SHARED, 'dm1-id-214.stp'), meshes: ['bolt/shape', 'l-bracket/shape', 'nut/shape']},
+    {file: join(STEP_FILES, 'external-geometry.stp'), meshes: ['wheel/shape'],
+      bounds: {'wheel/shape': [[-25.4, 0, -25.4], [25.4, 12.7, 25.4]]}},
+  ];
+  for (const c of cases) {
+    const page = join(scratch, 'mesh.html');
+    veltrane('-f', c.file, 'view', '--deflection', '0.01', '-o', page);
+    const scene = sceneOf(page);
+    const tree = JSON.parse(veltrane('-f', c.file, 'tree', '--json', '--all'));
+    const names = scene.meshes.map((m) => m.name);
+    assert.deepEqual(names.filter((n) => n !== 'placement frame').sort(), c.meshes, c.file);
+    const drawn = [];
+    for (const child of scene.nodes[0].children) {
+      const node = scene.nodes[child];
+      const name = names[node.mesh];
+      if (name === 'placement frame') continue;
+      const occurrence = tree.occurrences[node.extras.occurrence - 1];
+      assert.equal(occurrence.representation, name, `${c.file}: node ${child}`);
+      const {rotation, translation} = occurrence.absolute;
+      const expected = [0, 1, 2, 3].flatMap((col) => [0, 1, 2, 3].map((row) =>
+        col === 3 ? (row === 3 ? 1 : translation[row]) : (row === 3 ? 0 : rotation[3 * row + col])));
+      node.matrix.forEach((v, i) => assert.ok(Math.abs(v - expected[i]) < 1e-9,
+        `${c.file}: ${occurrence.path.join('/')}: matrix ${node.matrix}, not ${expected}`));
+      drawn.push(occurrence.path.join('/'));
+    }
+    assert.deepEqual(drawn.sort(), tree.occurrences.filter((o) => c.meshes.includes(o.representation))
+      .map((o) => o.path.join('/')).sort(), c.file);
+    for (const [name, [least, most]] of Object.entries(c.bounds || {})) {
+      const position = scene.meshes[names.indexOf(name)].primitives[0].attributes.POSITION;
+      const {min, max} = scene.accessors[position];
+      [...least, ...most].forEach((v, i) => assert.ok(Math.abs([...min, ...max][i] - v) < 1,
+        `${name}: bounds ${min} ${max}`));
+    }
   }
 });
 
