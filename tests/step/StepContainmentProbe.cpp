@@ -27,6 +27,35 @@ int main(int argc, char** argv) {
     if (::write(3, frame, 9) < 0) return 1;
     for (;;) ::pause();
   }
+  if (mode == "meshes" || mode == "meshes-crash") {
+    // Meshes as a mesher sends them: one of each kind; or one, then a crash.
+    StepContainment::ServeMeshes(
+        "f.stp",
+        [&mode](const StepProgress& progress, const std::function<void(const StepMesh&)>& send) {
+          progress(0.5, "meshing");
+          StepMesh mesh;
+          mesh.representation = "a/shape";
+          mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+          mesh.indices = {0, 1, 2};
+          send(mesh);
+          if (mode == "meshes-crash") std::raise(SIGSEGV);
+          StepMesh bare;
+          bare.representation = "b/shape";
+          bare.kind = StepMesh::Kind::NoFaces;
+          send(bare);
+          StepMesh failed;
+          failed.representation = "c/shape";
+          failed.kind = StepMesh::Kind::Failed;
+          failed.failure = "no triangle";
+          send(failed);
+        });
+  }
+  if (mode == "mesh-garbled") {
+    // A mesh frame whose bytes are no mesh.
+    const char frame[] = "S\0\0\0\0\0\0\0\0M\x05\0\0\0\0\0\0\0VMS1x";
+    if (::write(3, frame, sizeof frame - 1) < 0) return 1;
+    for (;;) ::pause();
+  }
   if (mode == "stdout") {
     // What a reader prints goes nowhere; the answer still arrives.
     std::printf("noise\n");

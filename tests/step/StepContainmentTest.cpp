@@ -24,6 +24,7 @@
 
 #include "../document/DocumentVariants.h"
 #include "StepContainment.h"
+#include "StepMeshCodec.h"
 #include "StepStructureCodec.h"
 
 namespace {
@@ -109,6 +110,60 @@ TEST(StepStructureCodec, CarriesEveryMemberExactly) {
 // An answer that claims far more objects than its bytes hold is garbled, and decoding it
 // takes memory for what the bytes hold only: here five million references in five
 // megabytes, decoded under a limit of memory that they would pass many times over.
+// A mesh comes back as it went; bytes that the caller could not use as a mesh (cut
+// short, an index past the vertices, a position that is no number, a mesh without a
+// triangle, a kind of no name, bytes after it) are refused.
+TEST(StepMeshCodec, CarriesAMeshAndRefusesWhatCannotBeUsed) {
+  StepMesh mesh;
+  mesh.representation = std::string("a/\0shape \xC3\xA9", 12);
+  mesh.failure = "2 of its 8 faces got no triangle";
+  mesh.positions = {0, -0.0f, 1e-45f, 3.4e38f, -1, 2, 0.5f, 0.25f, 7};
+  mesh.indices = {0, 1, 2, 2, 1, 0};
+  const std::string bytes = StepMeshCodec::Encode(mesh);
+  const StepMesh back = StepMeshCodec::Decode(bytes, "t");
+  EXPECT_EQ(back.representation, mesh.representation);
+  EXPECT_EQ(back.kind, StepMesh::Kind::Meshed);
+  EXPECT_EQ(back.failure, mesh.failure);
+  EXPECT_EQ(std::memcmp(back.positions.data(), mesh.positions.data(), 9 * sizeof(float)), 0);
+  EXPECT_EQ(back.indices, mesh.indices);
+  for (std::size_t size = 0; size < bytes.size(); ++size)
+    EXPECT_NE(Message([&] { StepMeshCodec::Decode(bytes.substr(0, size), "t"); }), "no error")
+        << size;
+
+  StepMesh failed;
+  failed.representation = "b";
+  failed.kind = StepMesh::Kind::Failed;
+  failed.failure = "Open CASCADE failed on it";
+  failed.positions = {1, 2, 3};  // not sent: a failed mesh has none
+  const StepMesh failedBack = StepMeshCodec::Decode(StepMeshCodec::Encode(failed), "t");
+  EXPECT_EQ(failedBack.kind, StepMesh::Kind::Failed);
+  EXPECT_EQ(failedBack.failure, failed.failure);
+  EXPECT_TRUE(failedBack.positions.empty());
+
+  StepMesh pastVertices = mesh, notANumber = mesh, noTriangle = mesh, infinite = mesh;
+  pastVertices.indices[4] = 3;
+  notANumber.positions[5] = std::nanf("");
+  infinite.positions[0] = -std::numeric_limits<float>::infinity();
+  noTriangle.indices.clear();
+  std::string unknownKind = bytes;
+  unknownKind[4 + 8 + mesh.representation.size()] = 3;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } bad[] = {{"an index past the vertices", StepMeshCodec::Encode(pastVertices)},
+             {"a position that is no number", StepMeshCodec::Encode(notANumber)},
+             {"an infinite position", StepMeshCodec::Encode(infinite)},
+             {"a mesh without a triangle", StepMeshCodec::Encode(noTriangle)},
+             {"a kind of no name", unknownKind},
+             {"a byte after it", bytes + "x"},
+             {"no mesh at all", "VPS1"}};
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Message([&] { StepMeshCodec::Decode(c.bytes, "t"); }),
+              "t: the STEP reader's answer is cut short or garbled");
+  }
+}
+
 TEST(StepStructureCodec, ACountBeyondTheBytesTakesNoMemoryForIt) {
 #if defined(VELTRANE_SANITIZED)
   GTEST_SKIP() << "sanitizer builds reserve more memory than any limit";
@@ -235,6 +290,46 @@ TEST(StepContainment, EveryWayOfFailingEndsAsAnErrorNamingTheFile) {
   }
   EXPECT_EQ(Message([] { StepContainment::Run("f.stp", {"/no/such/reader"}, Limits(60)); }),
             "f.stp: cannot start the STEP reader /no/such/reader: No such file or directory");
+}
+
+// Each mesh reaches the caller as it comes, so that those sent before the reader failed
+// are kept; a mesh where a document was asked for, a document where meshes were, and a
+// mesh that does not decode end the reading as an error naming the file.
+TEST(StepContainment, HandsBackEachMeshAsItComes) {
+  const struct {
+    const char* mode;
+    bool meshes;  // RunMeshes, or Run
+    std::vector<std::string> got;
+    const char* message;
+  } cases[] = {
+      {"meshes", true, {"a/shape 1 ", "b/shape 0 ", "c/shape 0 no triangle"}, "no error"},
+      {"meshes-crash", true, {"a/shape 1 "}, "f.stp: the STEP reader crashed (signal 11"},
+      {"mesh-garbled",
+       true,
+       {},
+       "f.stp: the STEP reader's answer is garbled: a mesh that does not decode"},
+      {"meshes",
+       false,
+       {},
+       "f.stp: the STEP reader's answer is garbled: a mesh, where a document was asked for"},
+      {"document", true, {}, "f.stp: the STEP reader's answer is cut short or garbled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.meshes ? " as meshes" : " as a document"));
+    std::vector<std::string> got;
+    const std::string message = Message([&] {
+      if (!c.meshes) {
+        StepContainment::Run("f.stp", Probe(c.mode), Limits(60));
+        return;
+      }
+      StepContainment::RunMeshes("f.stp", Probe(c.mode), Limits(60), {}, [&got](StepMesh mesh) {
+        got.push_back(mesh.representation + " " + std::to_string(mesh.indices.size() / 3) + " " +
+                      mesh.failure);
+      });
+    });
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    EXPECT_EQ(got, c.got);
+  }
 }
 
 // A program that the system's loader cannot start is told in the loader's words, on the
