@@ -202,7 +202,8 @@ void SetArguments(CLI::App& command, Given& given) {
                    "add an attribute that the object neither holds nor declares");
 }
 
-// A fraction above 0, at most 1: a plain decimal number (0.01, 5e-3).
+// A fraction from 1e-6 to 1: a plain decimal number (0.01, 5e-3). Below a millionth of a
+// part's size, a mesh of a few curved faces takes the reader gigabytes and minutes.
 CLI::Validator Fraction() {
   return CLI::Validator(
       [](std::string& text) {
@@ -210,8 +211,8 @@ CLI::Validator Fraction() {
         const double value = std::strtod(text.c_str(), &end);
         const bool plain = !text.empty() && end == text.c_str() + text.size() &&
                            text.find_first_not_of("0123456789.eE+-") == std::string::npos;
-        if (!plain || !(value > 0) || value > 1)
-          return "takes a fraction above 0 and at most 1, not " + PSText::Quoted(text);
+        if (!plain || !(value >= 1e-6) || value > 1)
+          return "takes a fraction from 0.000001 to 1, not " + PSText::Quoted(text);
         return std::string();
       },
       "FRACTION");
