@@ -22,7 +22,8 @@ class Writer {
   template <class T>
   void Values(const std::vector<T>& values, std::size_t per) {
     Count(values.size() / per);
-    _bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    if (!values.empty())
+      _bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
   }
   std::string Take() { return std::move(_bytes); }
 
@@ -54,7 +55,8 @@ class Reader {
     const std::uint64_t count = Count();
     if (count > Left() / (per * sizeof(T))) Broken();
     std::vector<T> values(static_cast<std::size_t>(count) * per);
-    std::memcpy(values.data(), _bytes.data() + _at, values.size() * sizeof(T));
+    // An empty vector may have no storage to copy into.
+    if (!values.empty()) std::memcpy(values.data(), _bytes.data() + _at, values.size() * sizeof(T));
     _at += values.size() * sizeof(T);
     return values;
   }
