@@ -5,6 +5,8 @@
 //
 // - VeltraneRefs: the command as a user runs it (its STEP reader in a child process, the
 //   session, the adapters' walk), its answer sent nowhere.
+// - VeltraneView: veltrane view of the file, its parts meshed by the contained reader, in
+//   a veltrane with view.
 // - XcafReadAndWalk: STEPCAFControl_Reader reads and transfers the file into an XCAF
 //   document, then a walk of the assembly from its free shapes counts the components
 //   and the distinct shapes they refer to.
@@ -19,6 +21,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <Interface_InterfaceModel.hxx>
 #include <STEPCAFControl_Reader.hxx>
@@ -54,8 +57,11 @@ std::string& File() {
   return file;
 }
 
-void VeltraneRefs(benchmark::State& state) {
-  std::vector<std::string> arguments = {VELTRANE_COMMAND, "refs", "-f", File()};
+// Runs veltrane with arguments once an iteration, its answer sent nowhere; the run fails
+// when it does.
+void RunVeltrane(benchmark::State& state, std::vector<std::string> arguments) {
+  const std::string failed = "veltrane " + arguments.front() + " failed";
+  arguments.insert(arguments.begin(), VELTRANE_COMMAND);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(&argument[0]);
   argv.push_back(nullptr);
@@ -71,12 +77,24 @@ void VeltraneRefs(benchmark::State& state) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("veltrane refs failed");
+      state.SkipWithError(failed.c_str());
       break;
     }
   }
   posix_spawn_file_actions_destroy(&actions);
 }
+
+void VeltraneRefs(benchmark::State& state) { RunVeltrane(state, {"refs", "-f", File()}); }
+
+#if defined(VELTRANE_BENCH_VIEW)
+// The page of the file, its parts meshed by the contained reader, written to a file of
+// the temporary folder and removed.
+void VeltraneView(benchmark::State& state) {
+  const std::string page = "/tmp/veltrane-bench-view-" + std::to_string(::getpid()) + ".html";
+  RunVeltrane(state, {"view", "-f", File(), "-o", page});
+  std::remove(page.c_str());
+}
+#endif
 
 // Components met and distinct shapes referred to, below label.
 void Walk(const TDF_Label& label, std::size_t& components, std::set<std::string>& shapes) {
@@ -172,6 +190,9 @@ double Best(const std::vector<double>& times) {
 }  // namespace
 
 BENCHMARK(VeltraneRefs)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+#if defined(VELTRANE_BENCH_VIEW)
+BENCHMARK(VeltraneView)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+#endif
 BENCHMARK(XcafReadAndWalk)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(EntityParse)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(Scan)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
