@@ -143,12 +143,21 @@ function sceneOf(file) {
 
 // No browser: the scene that view writes of each STEP file holds one mesh per part with a
 // shape, each drawn at the absolute placement that tree --json gives its representation's
-// occurrences, in the file's unit (the wheel, an inch file, is 25.4 mm in radius).
+// occurrences, in the file's unit (the wheel, an inch file, is 25.4 mm in radius). An
+// assembly with a shape of its own (as1's rod assembly, given the rod's solid) is meshed
+// without its components.
 test('the meshes of STEP parts are drawn where tree --json places them', {skip: !withStep}, () => {
+  const as1 = readFileSync(join(STEP_SHARED, 'as1-oc-214.stp'), 'latin1');
+  const ownShape = as1.replace("#44 = SHAPE_REPRESENTATION('',(#11,#45,#49,#53),#57);",
+    "#44 = SHAPE_REPRESENTATION('',(#11,#45,#49,#53,#759),#57);");
+  assert.notEqual(ownShape, as1);
+  writeFileSync(join(scratch, 'own-shape.stp'), ownShape, 'latin1');
   const cases = [
     {file: join(STEP_SHARED, 'as1-oc-214.stp'), meshes: ['bolt/shape', 'l-bracket/shape', 'nut/shape', 'plate/shape', 'rod/shape']},
     {file: join(STEP_SHARED, 'dm1-oc-214.stp'), meshes: ['bolt/shape', 'l-bracket/shape', 'nut/shape']},
     {file: join(STEP_SHARED, 'dm1-id-214.stp'), meshes: ['bolt/shape', 'l-bracket/shape', 'nut/shape']},
+    {file: join(scratch, 'own-shape.stp'), meshes: ['bolt/shape', 'l-bracket/shape', 'nut/shape', 'plate/shape', 'rod-assembly/shape', 'rod/shape'],
+      bounds: {'rod-assembly/shape': [[-5, -5, 0], [5, 5, 200]]}},
     {file: join(STEP_FILES, 'external-geometry.stp'), meshes: ['wheel/shape'],
       bounds: {'wheel/shape': [[-25.4, 0, -25.4], [25.4, 12.7, 25.4]]}},
   ];

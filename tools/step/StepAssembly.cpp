@@ -202,7 +202,8 @@ void StepAssembly::AssignUsageIds() {
 std::vector<StepAssembly::Shape> StepAssembly::Shapes() const {
   std::vector<Shape> shapes;
   for (const auto& [product, ids] : _shapeIds)
-    if (_products[product].hasGeometry) shapes.push_back({ids.first, _products[product].number});
+    if (_products[product].hasGeometry)
+      shapes.push_back({ids.first, _products[product].number, !_products[product].usages.empty()});
   return shapes;
 }
 

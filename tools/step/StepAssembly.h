@@ -46,6 +46,7 @@ class StepAssembly {
   struct Shape {
     std::string representation;   // its id
     std::int64_t definition = 0;  // the number of the product definition in the file
+    bool assembly = false;        // the definition uses other products
   };
   struct Usage {
     std::int64_t number = 0;

@@ -1,5 +1,6 @@
 #include "StepOcctImport.h"
 
+#include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <STEPCAFControl_Reader.hxx>
@@ -10,10 +11,16 @@
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepData_StepModel.hxx>
+#include <StepRepr_CharacterizedDefinition.hxx>
+#include <StepRepr_PropertyDefinition.hxx>
+#include <StepRepr_Representation.hxx>
+#include <StepRepr_RepresentedDefinition.hxx>
+#include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TransferBRep.hxx>
 #include <Transfer_TransientProcess.hxx>
@@ -184,19 +191,37 @@ ProductStructure Read(const Source& source, const StepProgress& progress, bool k
   }
 }
 
-// The entities of the product definitions that shapes name, by their numbers in the file,
-// in the order of shapes; null for a number that the model lacks.
-std::vector<Handle(Standard_Transient)> Definitions(
+// What Open CASCADE transfers to mesh each shape of shapes, in their order: a part's
+// product definition (its transfer follows no usage: there is none), or the
+// representations that the shape definition representations of an assembly's definition
+// use: the transfer of the definition itself would bring its components' shapes in too.
+// Empty for a definition that the model lacks.
+std::vector<std::vector<Handle(Standard_Transient)>> Transferred(
     const Handle(StepData_StepModel) & model, const std::vector<StepAssembly::Shape>& shapes) {
   std::unordered_map<std::int64_t, std::size_t> wanted;
   for (std::size_t k = 0; k < shapes.size(); ++k) wanted.emplace(shapes[k].definition, k);
-  std::vector<Handle(Standard_Transient)> definitions(shapes.size());
+  std::vector<std::vector<Handle(Standard_Transient)>> transferred(shapes.size());
+  std::unordered_map<const Standard_Transient*, std::size_t> assemblies;
   for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
     const Handle(Standard_Transient)& entity = model->Value(i);
     const auto it = wanted.find(model->IdentLabel(entity));
-    if (it != wanted.end()) definitions[it->second] = entity;
+    if (it == wanted.end() || !entity->IsKind(STANDARD_TYPE(StepBasic_ProductDefinition))) continue;
+    if (shapes[it->second].assembly)
+      assemblies.emplace(entity.get(), it->second);
+    else
+      transferred[it->second].push_back(entity);
   }
-  return definitions;
+  if (assemblies.empty()) return transferred;
+  for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+    const Handle(StepShape_ShapeDefinitionRepresentation) sdr =
+        Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(model->Value(i));
+    if (sdr.IsNull()) continue;
+    const Handle(StepRepr_PropertyDefinition) property = sdr->Definition().PropertyDefinition();
+    if (property.IsNull()) continue;
+    const auto it = assemblies.find(property->Definition().ProductDefinition().get());
+    if (it != assemblies.end()) transferred[it->second].push_back(sdr->UsedRepresentation());
+  }
+  return transferred;
 }
 
 StepMesh FailedMesh(const std::string& representation, std::string why) {
@@ -207,19 +232,28 @@ StepMesh FailedMesh(const std::string& representation, std::string why) {
   return mesh;
 }
 
-// The shape that Open CASCADE's transfer makes of the product definition alone (a part's
-// definition: no assembly below it to transfer), meshed.
-StepMesh MeshOfDefinition(STEPControl_Reader& reader, const Handle(Standard_Transient) & definition,
+// The shape that Open CASCADE's transfer makes of the entities (Transferred), meshed.
+StepMesh MeshOfDefinition(STEPControl_Reader& reader,
+                          const std::vector<Handle(Standard_Transient)>& entities,
                           const StepAssembly::Shape& shape, double deflection, double scale) {
-  if (definition.IsNull())
+  if (entities.empty())
     return FailedMesh(shape.representation, "Open CASCADE's model lacks its product definition " +
                                                 StepAssembly::Number(shape.definition));
   try {
     StepMessageCapture::Instance().Begin();
-    reader.TransferEntity(definition);
     const Handle(Transfer_TransientProcess) process =
         reader.WS()->TransferReader()->TransientProcess();
-    const TopoDS_Shape made = TransferBRep::ShapeResult(process, process->Find(definition));
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    TopoDS_Shape made;
+    for (const Handle(Standard_Transient) & entity : entities) {
+      reader.TransferEntity(entity);
+      const TopoDS_Shape one = TransferBRep::ShapeResult(process, process->Find(entity));
+      if (one.IsNull()) continue;
+      builder.Add(all, one);
+      made = made.IsNull() ? one : all;
+    }
     if (made.IsNull()) {
       const std::string why = StepMessageCapture::Instance().FirstFailure();
       return FailedMesh(shape.representation, "Open CASCADE transferred no shape of it" +
@@ -352,11 +386,12 @@ void MeshStepInProcess(const std::string& path, double deflection, const StepPro
     // Open CASCADE transfers lengths in millimetres; a file that states no unit is read as
     // it stands.
     const double scale = unit.metres > 0 ? 0.001 / unit.metres : 1.0;
-    const std::vector<Handle(Standard_Transient)> definitions = Definitions(model, shapes);
+    const std::vector<std::vector<Handle(Standard_Transient)>> transferred =
+        Transferred(model, shapes);
     for (std::size_t k = 0; k < shapes.size(); ++k) {
       Report(progress, 0.5 + 0.5 * static_cast<double>(k) / static_cast<double>(shapes.size()),
              "meshing");
-      send(MeshOfDefinition(reader, definitions[k], shapes[k], deflection, scale));
+      send(MeshOfDefinition(reader, transferred[k], shapes[k], deflection, scale));
     }
     Report(progress, 1.0, "meshing");
     if (keepModel) static_cast<void>(owned.release());
