@@ -1184,14 +1184,15 @@ TEST_F(StepFixturesTest, ExtremePlacementsAreReadAsStatedOrTold) {
 
 // A part whose shape is in another file (a DOCUMENT_FILE that an applied document
 // reference assigns to its definition, or that the definition names itself) is told:
-// which file, by which entity, that it is not read, and whether it is there beside the
-// file that names it. Its representation names that file as its geometry, so that a
-// viewer meshes it from there; a part with a shape of its own keeps its own.
+// which file, by which entity, that only view reads it, and whether it is there beside
+// the file that names it. Its representation names that file as its geometry, so that
+// view meshes it from there; a part with a shape of its own keeps its own, and a second
+// file of a part is not read.
 TEST_F(StepFixturesTest, ShapesInOtherFilesAreTold) {
   const std::string wheel = "product \"wheel\" (\"Wheel\"), #22: ";
   const std::string axle =
       "product \"axle\" (\"Axle\"), #43: its shape is in another file, \"parts/axle.stp\" "
-      "(DOCUMENT_FILE #42), which is not read; no such file is there";
+      "(DOCUMENT_FILE #42), which only view reads; no such file is there";
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> edits;
@@ -1201,13 +1202,13 @@ TEST_F(StepFixturesTest, ShapesInOtherFilesAreTold) {
       {"as written",
        {},
        {wheel + "its shape is in another file, \"wheel.stp\" (DOCUMENT_FILE #31), which "
-                "is not read; the file is there",
+                "only view reads; the file is there",
         axle},
        {{"axle/shape", "parts/axle.stp"}, {"wheel/shape", "wheel.stp"}}},
       {"a name instead of an id",
        {{"DOCUMENT_FILE('wheel.stp','',", "DOCUMENT_FILE('','wheel.stp',"}},
        {wheel + "its shape is in another file, \"wheel.stp\" (DOCUMENT_FILE #31), which "
-                "is not read; the file is there",
+                "only view reads; the file is there",
         axle},
        {{"axle/shape", "parts/axle.stp"}, {"wheel/shape", "wheel.stp"}}},
       {"a part with a shape of its own",
@@ -1219,6 +1220,16 @@ TEST_F(StepFixturesTest, ShapesInOtherFilesAreTold) {
                 "read; the file is there",
         axle},
        {{"axle/shape", "parts/axle.stp"}, {"wheel/shape", ""}}},
+      {"a second file",
+       {{"",
+         "#33=DOCUMENT_FILE('spare.stp','',$,#30,'',$);\n"
+         "#34=APPLIED_DOCUMENT_REFERENCE(#33,'',(#22));\n"}},
+       {wheel + "its shape is in another file, \"wheel.stp\" (DOCUMENT_FILE #31), which "
+                "only view reads; the file is there",
+        wheel + "its shape is in another file, \"spare.stp\" (DOCUMENT_FILE #33), which "
+                "is not read; no such file is there",
+        axle},
+       {{"axle/shape", "parts/axle.stp"}, {"wheel/shape", "wheel.stp"}}},
       {"a document that is no file",
        {{"#31=DOCUMENT_FILE('wheel.stp','',$,#30,'',$)", "#31=DOCUMENT('wheel.stp','',$,#30)"}},
        {axle},

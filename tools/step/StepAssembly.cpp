@@ -156,11 +156,15 @@ void StepAssembly::NoteExternalFiles() {
       std::error_code ec;
       const bool there =
           !file.name.empty() && fs::is_regular_file(folder / fs::u8path(file.name), ec);
+      // The file that the product's representation names as its geometry is read by view.
+      const bool drawn =
+          !product.hasGeometry && !file.name.empty() && file.name == ShapeFile(product);
       Note(
           Label(product) +
           (product.hasGeometry ? ": it names another file, " : ": its shape is in another file, ") +
-          PSText::Quoted(file.name) + " (DOCUMENT_FILE " + Number(file.number) +
-          "), which is not read" + (there ? "; the file is there" : "; no such file is there"));
+          PSText::Quoted(file.name) + " (DOCUMENT_FILE " + Number(file.number) + "), which " +
+          (drawn ? "only view reads" : "is not read") +
+          (there ? "; the file is there" : "; no such file is there"));
     }
   }
 }

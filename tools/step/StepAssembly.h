@@ -86,7 +86,8 @@ class StepAssembly {
   // out and noted.
   void ChooseRoots();
   // Notes each external file of an included product: which file, the DOCUMENT_FILE that
-  // names it, that it is not read, and whether it is there (beside this file, for a
+  // names it, that it is not read (only view reads the one that holds the shape of a
+  // product without one of its own), and whether it is there (beside this file, for a
   // relative name). Once the products' geometry is known.
   void NoteExternalFiles();
   // Usage ids, and the ids of the representation that stands for each included product
