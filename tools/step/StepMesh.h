@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct StepMesh {
@@ -22,4 +23,13 @@ struct StepMesh {
   std::string failure;
   std::vector<float> positions;        // x, y, z of each vertex
   std::vector<std::uint32_t> indices;  // three vertex indices a triangle
+
+  // The mesh of representation that failed, telling why.
+  static StepMesh Failed(std::string representation, std::string why) {
+    StepMesh mesh;
+    mesh.representation = std::move(representation);
+    mesh.kind = Kind::Failed;
+    mesh.failure = std::move(why);
+    return mesh;
+  }
 };

@@ -41,6 +41,7 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "StepCheckList.h"
@@ -162,18 +163,34 @@ Handle(StepData_StepModel)
   return model;
 }
 
-// Reading, checking and building, the parse taking most of the time.
-ProductStructure Read(const Source& source, const StepProgress& progress, bool keepModel) {
-  const std::string& origin = source.origin;
+// Runs read with Open CASCADE serialised and its messages captured, and tells its
+// failures as ours: memory exhausted as std::bad_alloc, any other as the reader's failure
+// naming origin. read is given a reader of its own, kept when keepModel (a program that
+// ends after the reading keeps the model rather than free a million entities one by one).
+template <class Run>
+auto Guarded(const std::string& origin, bool keepModel, const Run& read)
+    -> decltype(read(std::declval<STEPControl_Reader&>())) {
   std::lock_guard<std::mutex> lock(Serial());
   try {
     StepMessageCapture::Instance().Begin();
-    Report(progress, 0.0, "reading");
     std::unique_ptr<STEPControl_Reader> owned(new STEPControl_Reader);
     STEPControl_Reader& reader = *owned;
-    // A program that ends after the reading keeps the model rather than free a million
-    // entities one by one.
     if (keepModel) static_cast<void>(owned.release());
+    return read(reader);
+  } catch (const Standard_OutOfMemory&) {
+    throw std::bad_alloc();
+  } catch (const Standard_Failure& failure) {
+    if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
+    throw ProductStructureError::At(
+        origin, std::string("the STEP reader failed: ") + failure.GetMessageString());
+  }
+}
+
+// Reading, checking and building, the parse taking most of the time.
+ProductStructure Read(const Source& source, const StepProgress& progress, bool keepModel) {
+  const std::string& origin = source.origin;
+  return Guarded(origin, keepModel, [&](STEPControl_Reader& reader) {
+    Report(progress, 0.0, "reading");
     const Handle(StepData_StepModel) model = CheckedModel(source.Parse(reader), reader, source);
     Report(progress, 0.7, "reading");
     const StepStructureReader::Progress building = [&progress](double fraction) {
@@ -182,13 +199,7 @@ ProductStructure Read(const Source& source, const StepProgress& progress, bool k
     ProductStructure structure = StepStructureReader::Read(model, origin, building);
     source.AddNotes(structure);
     return structure;
-  } catch (const Standard_OutOfMemory&) {
-    throw std::bad_alloc();
-  } catch (const Standard_Failure& failure) {
-    if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
-    throw ProductStructureError::At(
-        origin, std::string("the STEP reader failed: ") + failure.GetMessageString());
-  }
+  });
 }
 
 // What Open CASCADE transfers to mesh each shape of shapes, in their order: a part's
@@ -224,21 +235,14 @@ std::vector<std::vector<Handle(Standard_Transient)>> Transferred(
   return transferred;
 }
 
-StepMesh FailedMesh(const std::string& representation, std::string why) {
-  StepMesh mesh;
-  mesh.representation = representation;
-  mesh.kind = StepMesh::Kind::Failed;
-  mesh.failure = std::move(why);
-  return mesh;
-}
-
 // The shape that Open CASCADE's transfer makes of the entities (Transferred), meshed.
 StepMesh MeshOfDefinition(STEPControl_Reader& reader,
                           const std::vector<Handle(Standard_Transient)>& entities,
                           const StepAssembly::Shape& shape, double deflection, double scale) {
   if (entities.empty())
-    return FailedMesh(shape.representation, "Open CASCADE's model lacks its product definition " +
-                                                StepAssembly::Number(shape.definition));
+    return StepMesh::Failed(shape.representation,
+                            "Open CASCADE's model lacks its product definition " +
+                                StepAssembly::Number(shape.definition));
   try {
     StepMessageCapture::Instance().Begin();
     const Handle(Transfer_TransientProcess) process =
@@ -256,16 +260,16 @@ StepMesh MeshOfDefinition(STEPControl_Reader& reader,
     }
     if (made.IsNull()) {
       const std::string why = StepMessageCapture::Instance().FirstFailure();
-      return FailedMesh(shape.representation, "Open CASCADE transferred no shape of it" +
-                                                  (why.empty() ? "" : ": " + why));
+      return StepMesh::Failed(shape.representation, "Open CASCADE transferred no shape of it" +
+                                                        (why.empty() ? "" : ": " + why));
     }
     return StepShapeMesher::Mesh(made, shape.representation, deflection, scale);
   } catch (const Standard_OutOfMemory&) {
     throw std::bad_alloc();
   } catch (const Standard_Failure& failure) {
     if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
-    return FailedMesh(shape.representation,
-                      std::string("Open CASCADE failed on it: ") + failure.GetMessageString());
+    return StepMesh::Failed(shape.representation, std::string("Open CASCADE failed on it: ") +
+                                                      failure.GetMessageString());
   }
 }
 
@@ -373,12 +377,8 @@ ProductStructure ImportStepInProcess(const std::string& path, const StepProgress
 void MeshStepInProcess(const std::string& path, double deflection, const StepProgress& progress,
                        const std::function<void(const StepMesh&)>& send, bool keepModel) {
   const Source source(path, StepFileBytes::Open(path));
-  std::lock_guard<std::mutex> lock(Serial());
-  try {
-    StepMessageCapture::Instance().Begin();
+  Guarded(path, keepModel, [&](STEPControl_Reader& reader) {
     Report(progress, 0.0, "reading");
-    std::unique_ptr<STEPControl_Reader> owned(new STEPControl_Reader);
-    STEPControl_Reader& reader = *owned;
     const Handle(StepData_StepModel) model = CheckedModel(source.Parse(reader), reader, source);
     Report(progress, 0.5, "reading");
     std::vector<StepAssembly::Shape> shapes;
@@ -394,14 +394,7 @@ void MeshStepInProcess(const std::string& path, double deflection, const StepPro
       send(MeshOfDefinition(reader, transferred[k], shapes[k], deflection, scale));
     }
     Report(progress, 1.0, "meshing");
-    if (keepModel) static_cast<void>(owned.release());
-  } catch (const Standard_OutOfMemory&) {
-    throw std::bad_alloc();
-  } catch (const Standard_Failure& failure) {
-    if (StepContainment::MemoryNearlyExhausted()) throw std::bad_alloc();
-    throw ProductStructureError::At(
-        path, std::string("the STEP reader failed: ") + failure.GetMessageString());
-  }
+  });
 }
 
 ProductStructure ImportStepEntitiesText(const std::string& text, const std::string& origin) {

@@ -28,14 +28,6 @@ double Diagonal(const TopoDS_Shape& shape) {
   return std::isfinite(d) ? d : 0;
 }
 
-StepMesh Failed(const std::string& representation, std::string why) {
-  StepMesh mesh;
-  mesh.representation = representation;
-  mesh.kind = StepMesh::Kind::Failed;
-  mesh.failure = std::move(why);
-  return mesh;
-}
-
 // Appends the triangles of one face, in the shape's coordinates, scaled; false when a
 // position is no finite number (or the vertices are more than an index can name).
 bool AddFace(const TopoDS_Face& face, double scale, StepMesh& mesh, bool& triangulated) {
@@ -83,21 +75,23 @@ StepMesh StepShapeMesher::Mesh(const TopoDS_Shape& shape, const std::string& rep
     return mesh;
   }
   const double diagonal = Diagonal(shape);
-  if (!(diagonal > 0)) return Failed(representation, "its shape has no extent to mesh");
+  if (!(diagonal > 0)) return StepMesh::Failed(representation, "its shape has no extent to mesh");
   BRepMesh_IncrementalMesh mesher(shape, deflection * diagonal, Standard_False, kAngle,
                                   Standard_False);
   std::size_t bare = 0;
   for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
     bool triangulated = false;
     if (!AddFace(TopoDS::Face(face.Current()), scale, mesh, triangulated))
-      return Failed(representation,
-                    "its triangles have a position that is no finite number, or more vertices "
-                    "than 2^32");
+      return StepMesh::Failed(
+          representation,
+          "its triangles have a position that is no finite number, or more vertices "
+          "than 2^32");
     if (!triangulated) ++bare;
   }
   if (mesh.indices.empty())
-    return Failed(representation, "the mesher made no triangle of its " + std::to_string(faces) +
-                                      (faces == 1 ? " face" : " faces"));
+    return StepMesh::Failed(representation, "the mesher made no triangle of its " +
+                                                std::to_string(faces) +
+                                                (faces == 1 ? " face" : " faces"));
   if (bare > 0)
     mesh.failure =
         std::to_string(bare) + " of its " + std::to_string(faces) + " faces got no triangle";
