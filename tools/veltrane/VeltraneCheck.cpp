@@ -510,9 +510,30 @@ void CheckPositions(Findings& findings, const Structure& structure) {
   walk(structure.Root());
 }
 
+// Where an object's kind comes among the objects that a document's session is built of
+// whole: references, representation references, instances, representation instances. A
+// document streamed into its session holds them in the file's order instead.
+int BuildRank(KORPSKind kind) {
+  switch (kind) {
+    case KORPSKind::Reference:
+      return 0;
+    case KORPSKind::RepReference:
+      return 1;
+    case KORPSKind::Instance:
+      return 2;
+    case KORPSKind::RepInstance:
+      return 3;
+  }
+  return 4;
+}
+
 void CheckStructure(Findings& findings, Tally& tally, const Structure& structure) {
-  for (KORPSObject* object : structure.Session().Objects())
-    CheckObject(findings, tally, structure, *object);
+  // The findings come in one order whichever way the session was made.
+  std::vector<KORPSObject*> objects = structure.Session().Objects();
+  std::stable_sort(objects.begin(), objects.end(), [](const KORPSObject* a, const KORPSObject* b) {
+    return BuildRank(a->Kind()) < BuildRank(b->Kind());
+  });
+  for (KORPSObject* object : objects) CheckObject(findings, tally, structure, *object);
   CheckPositions(findings, structure);
 }
 

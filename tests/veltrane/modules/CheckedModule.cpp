@@ -48,6 +48,9 @@
 #define CHECK_POSITION_WITHOUT_ROTATION 7      // GetPosition drops the rotation
 #define CHECK_KWE_INSTANCE_ADAPTOR_ON_REFERENCE 8
 #define CHECK_INSTANCE_ONLY_ADAPTER_ON_REFERENCE 9  // KORIPrdInstance on a part
+// GetPosition throws, and the representation takes the KORIPrdObject of instances: faults
+// of two kinds, whose order in the findings must not hang on the document's.
+#define CHECK_FAULTS_OF_TWO_KINDS 10
 
 #ifndef CHECK_MISTAKE
 #define CHECK_MISTAKE CHECK_SOUND
@@ -99,7 +102,7 @@ class ShapeInstanceObject : public KORPhyPrdObjectAdaptForRepInst {
 
 class PartPosition : public KORPhyNavEntityPositionAdapt {
  public:
-#if CHECK_MISTAKE == CHECK_THROWING_OVERRIDE
+#if CHECK_MISTAKE == CHECK_THROWING_OVERRIDE || CHECK_MISTAKE == CHECK_FAULTS_OF_TWO_KINDS
   HRESULT GetPosition(KORMathTransformation&) const override {
     throw std::runtime_error("no position today");
   }
@@ -143,8 +146,13 @@ void InstallCheckedModule() {
 #endif
   KORExtensionDictionary::Install(kPartInstance, IID_KORIPrdObject,
                                   &KORCreateExtension<PartInstanceObject>);
+#if CHECK_MISTAKE == CHECK_FAULTS_OF_TWO_KINDS
+  KORExtensionDictionary::Install(kShape, IID_KORIPrdObject,
+                                  &KORCreateExtension<PartInstanceObject>);
+#else
   KORExtensionDictionary::Install(kShape, IID_KORIPrdObject,
                                   &KORCreateExtension<KORPhyPrdObjectAdaptForRepRef>);
+#endif
   KORExtensionDictionary::Install(kShapeInstance, IID_KORIPrdObject,
                                   &KORCreateExtension<ShapeInstanceObject>);
   KORExtensionDictionary::Install(kPartInstance, IID_KORIPrdInstance,
