@@ -54,6 +54,40 @@ TEST_F(InputTest, AFileReadsAsItsText) {
   EXPECT_EQ(input.Offset(), sample.size());
 }
 
+// Whether a document names a member at its top level is found by a pass that leaves the
+// reading where it was: a member anywhere among the others, past the first blocks of a
+// file too, but not a key of an object within, nor a string value; a key written with
+// escapes may be it.
+TEST_F(InputTest, AMemberOfTheTopLevelIsFoundAheadOfTheReading) {
+  const std::string head = R"({"format": "veltrane-product-structure/1", "root": "a", )";
+  const std::string lists = R"("references": [{"id": "a", "attributes": {"modules": 1}}])";
+  const std::string far(200000, ' ');  // past the first blocks
+  const struct {
+    const char* name;
+    std::string text;
+    bool found;
+  } cases[] = {
+      {"first", head + R"("modules": ["M"], )" + lists + "}", true},
+      {"last, far on", head + lists + "," + far + R"("modules": ["M"]})", true},
+      {"none", head + lists + "}", false},
+      {"a nested key, a value, a longer key",
+       head + lists + R"(, "leftOut": ["modules"], "modulesX": 1})", false},
+      {"in a string with escapes", head + R"("x": ""modules": [], \", )" + lists + "}", false},
+      {"a key with escapes", head + lists + R"(, "modules": ["M"]})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PSInput text = PSInput::OfText(c.text);
+    EXPECT_EQ(text.MayHaveMember("modules"), c.found);
+    const fs::path path = _folder / "doc.json";
+    std::ofstream(path, std::ios::binary) << c.text;
+    PSInput file = PSInput::OpenFile(path.string());
+    EXPECT_EQ(file.Head(13), c.text.substr(0, 13));
+    EXPECT_EQ(file.MayHaveMember("modules"), c.found);
+    EXPECT_EQ(file.Rest(), c.text);
+  }
+}
+
 TEST_F(InputTest, WhatCannotBeReadIsNamed) {
   const struct {
     const char* name;
@@ -93,6 +127,8 @@ TEST_F(InputTest, APipeIsReadWholeAndBounded) {
     EXPECT_FALSE(input.IsRegular());
     EXPECT_EQ(input.Size(), 0u);
     EXPECT_EQ(input.Head(13), sample.substr(0, 13));
+    // A pipe cannot be read twice: it may have any member.
+    EXPECT_TRUE(input.MayHaveMember("modules"));
     EXPECT_TRUE(PSJsonReader::Read(input, "pipe") == PSJsonReader::Read(sample, "t"));
   }
   writer.join();

@@ -14,16 +14,80 @@
 #if defined(_WIN32)
 #define VELTRANE_FSTAT _fstat64
 #define VELTRANE_FILENO _fileno
+#define VELTRANE_FTELL _ftelli64
+#define VELTRANE_FSEEK _fseeki64
 using VeltraneStat = struct _stat64;
 #else
 #define VELTRANE_FSTAT fstat
 #define VELTRANE_FILENO fileno
+#define VELTRANE_FTELL ftello
+#define VELTRANE_FSEEK fseeko
 using VeltraneStat = struct stat;
 #endif
 
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+// Follows JSON text block by block only as far as it takes to tell the keys of the
+// top-level object: strings (with their escapes), the nesting of objects and arrays, and
+// where a key may come. Malformed text is the reader's to refuse; here it only ends the
+// search with no finding, or with one that the reader then does not confirm.
+class TopLevelKeys {
+ public:
+  explicit TopLevelKeys(const std::string& name) : _name(name) {}
+
+  // Whether the bytes of [from, to) hold the key (or one written with escapes).
+  bool Found(const char* from, const char* to) {
+    for (const char* c = from; c != to; ++c) {
+      if (_inString) {
+        if (_escaped) {
+          _escaped = false;
+        } else if (*c == '\\') {
+          _escaped = true;
+          _keyEscaped = _keyEscaped || _isKey;
+        } else if (*c == '"') {
+          _inString = false;
+          if (_isKey && (_keyEscaped || _key == _name)) return true;
+          if (_isKey) _expectKey = false;
+        } else if (_isKey && _key.size() <= _name.size()) {
+          _key.push_back(*c);
+        }
+        continue;
+      }
+      switch (*c) {
+        case '"':
+          _inString = true;
+          _isKey = _depth == 1 && _expectKey;
+          _keyEscaped = false;
+          _key.clear();
+          break;
+        case '{':
+        case '[':
+          if (++_depth == 1) _expectKey = *c == '{';
+          break;
+        case '}':
+        case ']':
+          --_depth;
+          break;
+        case ',':
+          if (_depth == 1) _expectKey = true;
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  }
+
+ private:
+  const std::string& _name;
+  long _depth = 0;
+  bool _inString = false, _escaped = false;
+  bool _expectKey = false;  // at the top level, after '{' or ','
+  bool _isKey = false, _keyEscaped = false;
+  std::string _key;  // its first bytes, one more than the name's length at most
+};
 
 }  // namespace
 
@@ -111,6 +175,31 @@ std::string PSInput::Head(std::size_t n) {
     _end = _buffer.data() + have;
   }
   return std::string(_next, std::min(n, static_cast<std::size_t>(_end - _next)));
+}
+
+bool PSInput::MayHaveMember(const std::string& name) {
+  TopLevelKeys keys(name);
+  if (keys.Found(_next, _end)) return true;  // the text, or what Head read of the file
+  if (!_file) return false;
+  if (!_regular) return true;
+  // The rest of the file, read in blocks of its own, then the file put back where the
+  // reading stands.
+  const auto at = VELTRANE_FTELL(_file);
+  if (at < 0) return true;
+  std::vector<char> block(kBlock);
+  bool found = false;
+  while (!found) {
+    const std::size_t got = std::fread(block.data(), 1, block.size(), _file);
+    if (got == 0) {
+      found = std::ferror(_file) != 0;  // unsure
+      break;
+    }
+    found = keys.Found(block.data(), block.data() + got);
+  }
+  std::clearerr(_file);
+  if (VELTRANE_FSEEK(_file, at, SEEK_SET) != 0)
+    throw ProductStructureError(_path + ": cannot read: " + std::strerror(errno));
+  return found;
 }
 
 void PSInput::NoteNewline() noexcept {

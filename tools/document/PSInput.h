@@ -51,6 +51,12 @@ class PSInput {
     if (*_next == '\n') NoteNewline();
     ++_next;
   }
+  // Whether the top-level object of the input's JSON may have a member called name
+  // (anywhere in it, before or after the others), found by a pass over the bytes that
+  // leaves the reading where it was: false only when it surely has none; true for a pipe
+  // or a device, which cannot be read twice, and for a key written with escapes. Only
+  // before anything was read.
+  bool MayHaveMember(const std::string& name);
   // How many bytes were read (advanced over) so far.
   std::uint64_t Offset() const noexcept {
     return _base + static_cast<std::uint64_t>(_next - _start);

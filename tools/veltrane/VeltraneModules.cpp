@@ -98,6 +98,7 @@ void VeltraneModules::Load(const ProductStructure* document) {
 }
 
 void VeltraneModules::Named(const std::vector<std::string>& modules) {
+  _namedAhead = false;
   try {
     LoadOne(kAdapterLibrary);
     for (const std::string& name : _choice.modules) LoadOne(name);
@@ -113,8 +114,10 @@ const char* VeltraneModules::Settled(KORPSKind kind, const std::string& type) {
     for (const std::string& name : _choice.modules) LoadOne(name);
     // An object that names no type, of a kind whose type no option chose, takes the
     // example's, as Load's NeedsExample finds.
-    if (type.empty() && (_choice.types.*PSComponentTypes::Of(kind)).empty())
+    if (type.empty() && (_choice.types.*PSComponentTypes::Of(kind)).empty()) {
+      if (_namedAhead) return nullptr;
       LoadOne(kExample, Order::kByNeed);
+    }
   } catch (const VeltraneError&) {
     return nullptr;  // Load, after the reading, meets the failure again and tells it
   }

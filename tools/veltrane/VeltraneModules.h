@@ -45,6 +45,11 @@ class VeltraneModules final : public PSSessionStream::Types {
   // Loaded lists the modules in the order Load would have loaded them.
   void Named(const std::vector<std::string>& modules) override;
   const char* Settled(KORPSKind kind, const std::string& type) override;
+  // Whether the document being streamed (may) name modules further on, which Named has
+  // not been told yet: until it is, Settled loads no module by need (the example's
+  // objects wait for the whole document), so that the modules load in Load's order
+  // wherever the document names them.
+  void ExpectNamed(bool expected) noexcept { _namedAhead = expected; }
   // The modules loaded, in the order they were loaded.
   const std::vector<std::string>& Loaded() const noexcept { return _loaded; }
   // The type that an object of each kind takes when it names none.
@@ -71,4 +76,5 @@ class VeltraneModules final : public PSSessionStream::Types {
   PSComponentTypes _defaults;
   std::vector<std::string> _loaded;
   bool _exampleByNeed = false;  // the example module is loaded, by need, not named yet
+  bool _namedAhead = false;     // see ExpectNamed
 };

@@ -162,8 +162,18 @@ void VeltraneWorkspace::Load(const std::string* file) {
 VeltraneWorkspace::Loaded VeltraneWorkspace::Stream(PSInput& input, const std::string& origin,
                                                     VeltraneProgress& progress) {
   PSSessionStream stream(&_modules, _modules.Defaults());
-  ProductStructure beside =
-      PSJsonReader::Read(input, origin, stream, LoadingProgress(input, origin, progress));
+  // A document that names its modules after objects of the example's types (not where
+  // veltrane writes them) is read whole: loaded by need as those objects come, the
+  // example would come before the modules that Load puts first.
+  _modules.ExpectNamed(input.MayHaveMember("modules"));
+  ProductStructure beside;
+  try {
+    beside = PSJsonReader::Read(input, origin, stream, LoadingProgress(input, origin, progress));
+  } catch (...) {
+    _modules.ExpectNamed(false);
+    throw;
+  }
+  _modules.ExpectNamed(false);
   if (!stream.Complete(beside.root))
     return Build(stream.Whole(std::move(beside)), origin, progress);
   // What is left to load: a module that the document names and no object needed, the
