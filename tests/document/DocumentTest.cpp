@@ -706,6 +706,27 @@ TEST_F(AtomicWriteTest, ASignalRemovesOnlyAnArmedFile) {
   }
 }
 
+// A signal that comes after a file is made and before it is armed, while the signals are
+// held back (as a write holds them from making its temporary file to arming it), waits
+// for the arming and removes the file.
+TEST_F(AtomicWriteTest, ASignalHeldBackFromMakingToArmingRemovesTheFile) {
+  const std::string file = (_folder / "made").string();
+  const int status = InChild([&] {
+    signal(SIGINT, SIG_DFL);
+    PSInterruptCleanup cleanup(file);
+    if (!cleanup.Covers()) _exit(4);
+    {
+      const PSInterruptCleanup::Held held;
+      std::ofstream(file) << "temporary";
+      raise(SIGINT);
+      cleanup.Arm();
+    }
+    _exit(5);  // the signal ends the process first
+  });
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+  EXPECT_FALSE(fs::exists(file));
+}
+
 // A child forked from a process that covers a file (as the STEP reader is, before it runs
 // its program) and ended by a signal leaves the parent's file where it is.
 TEST_F(AtomicWriteTest, AForkedChildLeavesItsParentsFiles) {

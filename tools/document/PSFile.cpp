@@ -231,14 +231,19 @@ void PSFile::WriteAtomically(const std::string& path, const std::string& text) {
     }
     temporary =
         target.parent_path() / fs::u8path("." + target.filename().u8string() + ".tmp-" + part);
-    // Prepared before the file is made and armed as soon as it is, so that a signal finds
-    // it uncovered only in between; a name that was taken already is never removed.
+    // Prepared before the file is made and armed as soon as it is, the signals held back
+    // in between, so that no signal finds it made and uncovered; a name that was taken
+    // already is never removed.
     cleanup.emplace(temporary.u8string());
-    file = CreateNew(temporary.u8string());
+    const std::string name = temporary.u8string();
+    {
+      const PSInterruptCleanup::Held held;
+      file = CreateNew(name);
+      if (file) cleanup->Arm();
+    }
     if (!file && (errno != EEXIST || tries + 1 == kTemporaryTries))
       throw ProductStructureError(shown + ": cannot write: " + Reason());
   }
-  cleanup->Arm();
   std::string reason;
   bool ok = KeepOwner(file, target, reason);
   if (ok) {

@@ -9,6 +9,9 @@ void PSInterruptCleanup::Arm() noexcept {}
 
 void PSInterruptCleanup::RemoveAll() noexcept {}
 
+PSInterruptCleanup::Held::Held() noexcept {}
+PSInterruptCleanup::Held::~Held() = default;
+
 #else
 
 #include <unistd.h>
@@ -143,5 +146,18 @@ PSInterruptCleanup::~PSInterruptCleanup() {
 }
 
 void PSInterruptCleanup::RemoveAll() noexcept { RemoveArmed(); }
+
+PSInterruptCleanup::Held::Held() noexcept {
+  sigset_t covered;
+  sigemptyset(&covered);
+  for (int signal : kSignals) sigaddset(&covered, signal);
+  pthread_sigmask(SIG_BLOCK, &covered, &_previous);
+}
+
+PSInterruptCleanup::Held::~Held() {
+  const int saved = errno;
+  pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
+  errno = saved;
+}
 
 #endif

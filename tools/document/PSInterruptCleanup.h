@@ -28,6 +28,10 @@
 
 #include <string>
 
+#if !defined(_WIN32)
+#include <signal.h>
+#endif
+
 class PSInterruptCleanup {
  public:
   static constexpr int kSlots = 16;
@@ -48,6 +52,22 @@ class PSInterruptCleanup {
 
   // Whether Arm covers the path (a slot was free and the path fits in it).
   bool Covers() const noexcept { return _slot >= 0; }
+
+  // While alive, holds back on this thread the signals that a cleanup covers (they are
+  // delivered when it goes), so that a file made and armed in its lifetime is never
+  // found made and uncovered. Nothing on Windows.
+  class Held {
+   public:
+    Held() noexcept;
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+   private:
+#if !defined(_WIN32)
+    sigset_t _previous;
+#endif
+  };
 
  private:
   int _slot = -1;
