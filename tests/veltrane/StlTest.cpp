@@ -4,12 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "VeltraneError.h"
 #include "VeltraneStl.h"
+
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+// Sanitizer builds reserve more address space than a limit on it allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define STL_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define STL_TEST_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -127,4 +145,39 @@ TEST(Stl, NamesAFileThatCannotBeRead) {
   } catch (const VeltraneError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot read"), std::string::npos) << e.what();
   }
+}
+
+// A file that is no STL is refused from its first bytes: a sparse file of 4 GiB of zeros
+// is not read whole (its header's count of no triangle takes 84 bytes), which a process
+// that may not hold half a gigabyte shows, where the system allows such a limit.
+TEST(Stl, AFileThatIsNoStlIsRefusedBeforeItIsRead) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("veltrane-stl-sparse-" + std::to_string(std::random_device{}()) + ".stl");
+  std::ofstream(path, std::ios::binary).put('\0');
+  std::filesystem::resize_file(path, std::uint64_t{4} << 30);
+  const std::string wanted =
+      "sparse.stl: not an STL file: a binary one of the triangle count in its header takes 84 "
+      "bytes, not 4294967296, and an ASCII one begins with \"solid\"";
+  const auto message = [&] {
+    try {
+      VeltraneStl::Read(path.string(), "sparse.stl");
+    } catch (const std::exception& e) {
+      return std::string(e.what());
+    }
+    return std::string("read");
+  };
+  EXPECT_EQ(message(), wanted);
+#if !defined(_WIN32) && !defined(STL_TEST_SANITIZED)
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit half{rlim_t{1} << 29, rlim_t{1} << 29};
+    setrlimit(RLIMIT_AS, &half);
+    _exit(message() == wanted ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
+  std::filesystem::remove(path);
 }

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include "PSError.h"
 #include "PSFile.h"
@@ -124,9 +127,34 @@ VeltraneMesh Ascii(const std::string& text, const std::string& origin) {
   return mesh;
 }
 
+// Why bytes of size that begin with a binary header saying binarySize are no STL file.
+std::string NotStl(std::uint64_t binarySize, std::uint64_t size) {
+  return "not an STL file: a binary one of the triangle count in its header takes " +
+         std::to_string(binarySize) + " bytes, not " + std::to_string(size) +
+         ", and an ASCII one begins with \"solid\"";
+}
+
 }  // namespace
 
 VeltraneMesh VeltraneStl::Read(const std::string& path, const std::string& origin) {
+  // A file that is neither a binary STL of the size its header says nor text that begins
+  // as an ASCII one is refused from its first bytes, before it is read whole (it may be
+  // gigabytes of anything).
+  std::error_code ec;
+  const std::uint64_t size = std::filesystem::file_size(std::filesystem::u8path(path), ec);
+  if (!ec && size >= kHeader) {
+    std::string head(kHeader, '\0');
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    if (in.read(&head[0], static_cast<std::streamsize>(kHeader))) {
+      const std::uint64_t binarySize =
+          kHeader + std::uint64_t{Little32(reinterpret_cast<const unsigned char*>(head.data()) +
+                                           kHeader - 4)} *
+                        kTriangle;
+      const std::size_t first = head.find_first_not_of(" \t\r\n");
+      if (binarySize != size && first != std::string::npos && head.compare(first, 5, "solid") != 0)
+        Bad(origin, NotStl(binarySize, size));
+    }
+  }
   std::string bytes;
   try {
     bytes = PSFile::Read(path);
@@ -150,14 +178,10 @@ VeltraneMesh VeltraneStl::Parse(const std::string& bytes, const std::string& ori
   if (!binary) {
     const std::size_t first = bytes.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || bytes.compare(first, 5, "solid") != 0)
-      Bad(origin,
-          bytes.size() < kHeader
-              ? "not an STL file: too short for a binary one (" + std::to_string(bytes.size()) +
-                    " bytes), and an ASCII one begins with \"solid\""
-              : "not an STL file: a binary one of the triangle count in its header "
-                "takes " +
-                    std::to_string(binarySize) + " bytes, not " + std::to_string(bytes.size()) +
-                    ", and an ASCII one begins with \"solid\"");
+      Bad(origin, bytes.size() < kHeader ? "not an STL file: too short for a binary one (" +
+                                               std::to_string(bytes.size()) +
+                                               " bytes), and an ASCII one begins with \"solid\""
+                                         : NotStl(binarySize, bytes.size()));
     mesh = Ascii(bytes, origin);
   }
   if (mesh.positions.empty()) Bad(origin, "holds no triangle");
