@@ -1,7 +1,10 @@
 #include "VeltraneMeshSource.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -24,7 +27,34 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Why the geometry file at path, which a document under folder names, is not read; empty
+// when it may be. A name that leads out of the document's folder (an absolute one, one
+// that climbs out with "..", or a link that points out) is not followed, so that a
+// document from elsewhere cannot have view read a file of its reader's and draw it into a
+// page that is passed on; nor is anything but a regular file (a pipe would wait for a
+// writer, a device never end). A file that is not there is the reader's to tell.
+std::string Unreadable(const std::string& path, const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(fs::u8path(folder.empty() ? "." : folder), ec);
+  if (ec) return "cannot read: " + ec.message();
+  const fs::path file = fs::weakly_canonical(fs::u8path(path), ec);
+  if (ec) return "cannot read: " + ec.message();
+  if (std::mismatch(base.begin(), base.end(), file.begin(), file.end()).first != base.end())
+    return "not read: it lies outside the document's folder";
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return "not read: it is not a regular file";
+  return std::string();
+}
+
 #if defined(VELTRANE_WITH_STEP)
+
+// The most that one geometry file of STEP may place of its shapes into one part: its
+// occurrences and their triangles (about 50 bytes each). A small file can place a shape a
+// billion times.
+constexpr std::size_t kMostPlaced = 1000000;
+constexpr std::size_t kMostTriangles = std::size_t{1} << 24;
 
 // Whether the file starts as a STEP file does; false for one that cannot be opened, which
 // the STL reader then tells.
@@ -128,6 +158,16 @@ std::optional<VeltraneMesh> VeltraneMeshSource::FromStructureFile(const std::str
   return part.mesh;
 }
 
+std::optional<VeltraneMesh> VeltraneMeshSource::FromGeometryFile(const std::string& file) {
+  const std::string unreadable = Unreadable(file, _workspace.Folder());
+  if (!unreadable.empty())
+    throw VeltraneError(VeltraneError::kBadInput, PSText::Path(file) + ": " + unreadable);
+#if defined(VELTRANE_WITH_STEP)
+  if (IsStepFile(file)) return FromStepGeometryFile(file);
+#endif
+  return VeltraneStl::Read(file, PSText::Path(file));
+}
+
 #if defined(VELTRANE_WITH_STEP)
 
 const VeltraneMeshSource::FileMeshes& VeltraneMeshSource::MeshesOf(const std::string& file) {
@@ -165,8 +205,7 @@ const VeltraneMeshSource::FileMeshes& VeltraneMeshSource::MeshesOf(const std::st
   return meshes;
 }
 
-std::optional<VeltraneMesh> VeltraneMeshSource::FromGeometryFile(const std::string& file) {
-  if (!IsStepFile(file)) return VeltraneStl::Read(file, PSText::Path(file));
+std::optional<VeltraneMesh> VeltraneMeshSource::FromStepGeometryFile(const std::string& file) {
   auto known = _composed.find(file);
   if (known == _composed.end()) known = _composed.emplace(file, Compose(file)).first;
   const Composed& composed = known->second;
@@ -185,6 +224,12 @@ VeltraneMeshSource::Composed VeltraneMeshSource::Compose(const std::string& file
     composed.failure = e.what();
     return composed;
   }
+  // What the file's reader left out of it is told, as for the document's own file.
+  const std::vector<std::string>& notes = structure.leftOut;
+  for (std::size_t i = 0; i < notes.size() && i < VeltraneFormat::kShownNotes; ++i)
+    Tell(origin + ": " + notes[i]);
+  if (notes.size() > VeltraneFormat::kShownNotes)
+    Tell(origin + ": " + VeltraneFormat::MoreNotes(notes.size()));
   const FileMeshes& meshes = MeshesOf(file);
   if (!meshes.stopped.empty()) {
     composed.failure = meshes.stopped;
@@ -201,9 +246,17 @@ VeltraneMeshSource::Composed VeltraneMeshSource::Compose(const std::string& file
   VeltraneMesh all;
   // Every occurrence of the file's tree, from its root (the file's usages make no cycle).
   std::vector<std::pair<std::string, Motion>> open{{structure.root, kIdentity}};
+  std::size_t placed = 0;
   while (!open.empty()) {
     const auto [reference, at] = std::move(open.back());
     open.pop_back();
+    if (++placed > kMostPlaced || all.Triangles() > kMostTriangles) {
+      composed.failure = origin + ": its structure places more than " +
+                         (placed > kMostPlaced ? std::to_string(kMostPlaced) + " occurrences"
+                                               : std::to_string(kMostTriangles) + " triangles") +
+                         ", more than view draws of one part";
+      return composed;
+    }
     for (const PSRepInstance* rep : shapes[reference]) {
       const auto part = meshes.parts.find(rep->reference);
       if (part == meshes.parts.end()) {
@@ -231,10 +284,6 @@ const VeltraneMeshSource::FileMeshes& VeltraneMeshSource::MeshesOf(const std::st
   FileMeshes& meshes = _meshed[file];
   meshes.stopped = PSText::Path(file) + ": this veltrane was built without the STEP reader";
   return meshes;
-}
-
-std::optional<VeltraneMesh> VeltraneMeshSource::FromGeometryFile(const std::string& file) {
-  return VeltraneStl::Read(file, PSText::Path(file));
 }
 
 VeltraneMeshSource::Composed VeltraneMeshSource::Compose(const std::string&) { return {}; }

@@ -57,6 +57,7 @@ class VeltraneMeshSource {
   const FileMeshes& MeshesOf(const std::string& file);
   std::optional<VeltraneMesh> FromStructureFile(const std::string& id);
   std::optional<VeltraneMesh> FromGeometryFile(const std::string& file);
+  std::optional<VeltraneMesh> FromStepGeometryFile(const std::string& file);
   Composed Compose(const std::string& file);
 
   const VeltraneWorkspace& _workspace;

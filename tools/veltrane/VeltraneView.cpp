@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "PSFile.h"
@@ -36,11 +37,16 @@ enum Kind { kReference = 0, kInstance = 1, kRepInstance = 2, kRepresentation = 3
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// The most occurrences that a page holds: a page of a million distinct instances takes
+// the command about 3 GB and a minute, the browser a page of 150 MB. A structure of more
+// is refused before it exhausts the memory (a small file can name billions).
+constexpr std::size_t kMostOccurrences = 1000000;
+
 // The occurrences in the walk's order, the root's own first: a parent comes before its
 // children, and every subtree is a run of indices from its occurrence on.
 class Occurrences : public VeltraneTreeWalk::Visitor {
  public:
-  explicit Occurrences(KORBaseUnknown* root) {
+  Occurrences(KORBaseUnknown* root, std::string origin) : _origin(std::move(origin)) {
     Add(0, Object(root, kReference), Object(root, kReference), KORMathTransformation(), false);
   }
 
@@ -86,6 +92,10 @@ class Occurrences : public VeltraneTreeWalk::Visitor {
   void Add(std::size_t level, std::size_t objectIndex, std::size_t referenceIndex,
            const KORMathTransformation& placement, bool representation) {
     const std::size_t k = parents.size();
+    if (k == kMostOccurrences)
+      throw VeltraneError(VeltraneError::kBadInput, _origin + ": the page would hold more than " +
+                                                        std::to_string(kMostOccurrences) +
+                                                        " occurrences, the most that view draws");
     _atLevel.resize(level + 1);
     _atLevel[level] = k;
     parents.push_back(level == 0 ? kNone : _atLevel[level - 1]);
@@ -98,6 +108,7 @@ class Occurrences : public VeltraneTreeWalk::Visitor {
     for (const auto& v : json["translation"]) numbers.push_back(v.get<double>());
   }
 
+  std::string _origin;  // of the structure, for messages
   std::unordered_map<std::string, std::size_t> _index;
   std::vector<std::size_t> _atLevel;  // the last occurrence met at each level
 };
@@ -202,7 +213,7 @@ std::vector<VeltranePage::Block> Answers(const VeltraneWorkspace& workspace,
 void VeltraneView(const VeltraneWorkspace& workspace, const std::string& output,
                   double deflection) {
   KORBaseUnknown* root = workspace.Root();
-  Occurrences tree(root);
+  Occurrences tree(root, workspace.Origin());
   VeltraneTreeWalk::Run(root, {}, VeltraneTreeWalk::npos, tree);
 
   std::vector<std::string> notes = workspace.LeftOut();

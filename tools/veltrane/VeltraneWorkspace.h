@@ -69,6 +69,8 @@ class VeltraneWorkspace {
   // path to open (relative to the document's folder; to the current folder for a
   // document read from a pipe or the sample); empty when it names none.
   std::string GeometryFile(const std::string& repReference) const;
+  // The folder that those paths are relative to; empty for the current one.
+  const std::string& Folder() const noexcept { return _folder; }
   // The structure as the session holds it now, with the file's members that the session
   // does not hold (the root, the unit, what it left out, the geometry files of its
   // representation references, ...), naming the modules that the file and the command
