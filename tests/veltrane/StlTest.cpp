@@ -147,7 +147,7 @@ TEST(Stl, NamesAFileThatCannotBeRead) {
   }
 }
 
-// A file that is no STL is refused from its first bytes: a sparse file of 4 GiB of zeros
+// A file that is no STL is refused from its first bytes: a sparse file of 1 GiB of zeros
 // is not read whole (its header's count of no triangle takes 84 bytes), which a process
 // that may not hold half a gigabyte shows, where the system allows such a limit.
 TEST(Stl, AFileThatIsNoStlIsRefusedBeforeItIsRead) {
@@ -155,10 +155,10 @@ TEST(Stl, AFileThatIsNoStlIsRefusedBeforeItIsRead) {
       std::filesystem::temp_directory_path() /
       ("veltrane-stl-sparse-" + std::to_string(std::random_device{}()) + ".stl");
   std::ofstream(path, std::ios::binary).put('\0');
-  std::filesystem::resize_file(path, std::uint64_t{4} << 30);
+  std::filesystem::resize_file(path, std::uint64_t{1} << 30);
   const std::string wanted =
       "sparse.stl: not an STL file: a binary one of the triangle count in its header takes 84 "
-      "bytes, not 4294967296, and an ASCII one begins with \"solid\"";
+      "bytes, not 1073741824, and an ASCII one begins with \"solid\"";
   const auto message = [&] {
     try {
       VeltraneStl::Read(path.string(), "sparse.stl");
