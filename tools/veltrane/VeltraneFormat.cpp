@@ -156,6 +156,13 @@ std::string VeltraneFormat::MoreNotes(std::size_t count) {
          " (convert writes every one)";
 }
 
+std::vector<std::string> VeltraneFormat::ShownNotes(const std::vector<std::string>& notes) {
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < notes.size() && i < kShownNotes; ++i) shown.push_back(notes[i]);
+  if (notes.size() > kShownNotes) shown.push_back(MoreNotes(notes.size()));
+  return shown;
+}
+
 std::string VeltraneFormat::Label(const KORBaseUnknown* object) {
   if (!object) return "-";
   return Text(Name(object)) + " (" + Text(Id(object)) + ")";

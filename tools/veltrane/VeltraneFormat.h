@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "KORBaseUnknown.h"
 #include "KORMathTransformation.h"
@@ -56,4 +57,6 @@ class VeltraneFormat {
   // What stands for the notes past the first kShownNotes of count: "and 3 more notes
   // (convert writes every one)"; empty when all are shown.
   static std::string MoreNotes(std::size_t count);
+  // The lines that tell notes: the first kShownNotes, then MoreNotes when there are more.
+  static std::vector<std::string> ShownNotes(const std::vector<std::string>& notes);
 };

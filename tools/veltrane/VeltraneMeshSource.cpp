@@ -225,11 +225,8 @@ VeltraneMeshSource::Composed VeltraneMeshSource::Compose(const std::string& file
     return composed;
   }
   // What the file's reader left out of it is told, as for the document's own file.
-  const std::vector<std::string>& notes = structure.leftOut;
-  for (std::size_t i = 0; i < notes.size() && i < VeltraneFormat::kShownNotes; ++i)
-    Tell(origin + ": " + notes[i]);
-  if (notes.size() > VeltraneFormat::kShownNotes)
-    Tell(origin + ": " + VeltraneFormat::MoreNotes(notes.size()));
+  for (const std::string& line : VeltraneFormat::ShownNotes(structure.leftOut))
+    Tell(origin + ": " + line);
   const FileMeshes& meshes = MeshesOf(file);
   if (!meshes.stopped.empty()) {
     composed.failure = meshes.stopped;

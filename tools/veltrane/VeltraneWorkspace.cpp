@@ -63,13 +63,8 @@ ProductStructure ReadStep(const std::string& file, const std::string& origin,
   // What the reader left out is told, not lost: one note per line, the first few of
   // them and the rest counted (convert keeps them all).
   progress.Clear();
-  const std::vector<std::string>& notes = structure.leftOut;
-  for (std::size_t i = 0; i < notes.size() && i < VeltraneFormat::kShownNotes; ++i)
-    std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
-                 PSText::Escaped(notes[i]).c_str());
-  if (notes.size() > VeltraneFormat::kShownNotes)
-    std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(),
-                 VeltraneFormat::MoreNotes(notes.size()).c_str());
+  for (const std::string& line : VeltraneFormat::ShownNotes(structure.leftOut))
+    std::fprintf(stderr, "veltrane: note: %s: %s\n", origin.c_str(), PSText::Escaped(line).c_str());
   return structure;
 #else
   (void)file;
